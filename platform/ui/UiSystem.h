@@ -1,0 +1,79 @@
+// The UI system (engine.service<UiSystem>()): lays out the canvases, answers pointer ray casts,
+// drives buttons from the primary pointer, and queues the immediate-mode texture draws of the
+// GUI pass for the renderer.
+//
+// Frame use: in the Input phase last frame's texture draws are cleared; in the BeforeUpdate
+// phase a pointer press over a button arms it and the release over the same button runs its
+// action (before any component's onUpdate sees the frame); onGui hooks queue texture draws,
+// which the renderer reads in the Render phase through textureDraws(), in call order, on top of
+// every canvas. Headless nothing draws, but layout, ray casts and buttons work the same.
+//
+// Texture names are resource paths under assets/ without ".png": "sprites/crosshair" is the
+// file assets/sprites/crosshair.png.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Service.h"
+#include "platform/math/Math.h"
+#include "platform/ui/ScreenRect.h"
+#include "platform/ui/TextureSize.h"
+#include "platform/ui/UiElement.h"
+
+namespace platform {
+
+class Button;
+class Canvas;
+class Engine;
+
+struct TextureDraw {
+    ScreenRect rect;
+    std::string texture;
+};
+
+class UiSystem : public Service {
+public:
+    explicit UiSystem(Engine& engine);
+
+    int screenWidth() const;
+    int screenHeight() const;
+
+    // Every live element of every canvas in draw order: canvases by sort order, then each
+    // canvas's hierarchy depth first, a parent before its children, later siblings on top.
+    std::vector<UiElement> elements() const;
+    // The hittable elements under a screen point (pixels, top-left origin), top-most first.
+    // Inactive objects, disabled graphics and elements outside any canvas do not count.
+    std::vector<UiHit> raycast(Vec2 screenPoint) const;
+    // The button a press at this point goes to: the top-most hit element's own button or its
+    // nearest ancestor's, when interactable; nullptr otherwise.
+    Button* buttonAt(Vec2 screenPoint) const;
+
+    // Immediate-mode draw, for onGui hooks: `texture` stretched over `rect` (pixels).
+    void drawTexture(ScreenRect rect, std::string_view texture);
+    const std::vector<TextureDraw>& textureDraws() const { return draws_; }
+    // The texture file's size in pixels (read once, then cached); nullopt when it is missing.
+    std::optional<TextureSize> textureSize(std::string_view texture);
+
+    void onPhase(FramePhase phase, Engine& engine) override;
+
+    // Canvases register while enabled.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+private:
+    void handlePointer();
+
+    Engine& engine_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::uint64_t nextSerial_ = 1;
+    std::vector<TextureDraw> draws_;
+    std::map<std::string, std::optional<TextureSize>, std::less<>> sizes_;
+    Ref<Button> armed_;  // pressed this gesture, waiting for the release
+};
+
+}  // namespace platform

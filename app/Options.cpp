@@ -1,0 +1,71 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+std::filesystem::path defaultAssets() {
+    // The repository's assets/, beside the build folder that holds the executable.
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto candidate = exe.parent_path().parent_path() / "assets";
+        if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
+    }
+    return RIDGELINE_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    CLI::App cli{"Ridgeline: a cover shooter. Without --headless it opens a window."};
+    std::string dataDir, assets, window;
+    cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed frame time");
+    cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless (default 1/60)")
+        ->check(CLI::Range(1e-4f, 1.0f));
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--data-dir", dataDir, "Where progress is saved (default $XDG_DATA_HOME/ridgeline)");
+    cli.add_option("--assets", assets, "The assets folder (default: the repository's assets/)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", o.scene, "The scene to start (default main)");
+    cli.add_option("--window", window, "Window or headless screen size as WxH (default 540x960)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = e.get_exit_code() == 0 ? 0 : 2;
+        cli.exit(e);
+        return std::nullopt;
+    }
+    if (!window.empty()) {
+        std::smatch m;
+        const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
+        if (!std::regex_match(window, m, re)) {
+            std::fprintf(stderr, "--window: expected WxH such as 540x960, got \"%s\"\n", window.c_str());
+            exitCode = 2;
+            return std::nullopt;
+        }
+        o.windowWidth = std::stoi(m[1]);
+        o.windowHeight = std::stoi(m[2]);
+        o.windowGiven = true;
+    }
+    if (!dataDir.empty()) o.dataDir = dataDir;
+    o.assetsDir = assets.empty() ? defaultAssets() : std::filesystem::path(assets);
+    if (o.headless && !o.frames && !o.seconds) {
+        std::fprintf(stderr, "--headless needs --frames or --seconds to know when to stop\n");
+        exitCode = 2;
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

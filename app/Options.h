@@ -1,0 +1,29 @@
+// The command line of the game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    float dt = 1.0f / 60.0f;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path assetsDir;
+    std::string scene = "main";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool windowGiven = false;
+};
+
+// Parses argv. On a bad option or value prints what is wrong and returns the exit status
+// (2; 0 for --help) in `exitCode`.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

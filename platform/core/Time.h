@@ -1,0 +1,20 @@
+// Frame time and the simulation clock.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct Time {
+    float dt = 1.0f / 60.0f;      // duration of the last frame, seconds
+    double now = 0;               // simulated seconds since start
+    std::int64_t frameCount = 0;  // frames stepped so far
+    int targetFrameRate = 60;     // what the windowed loop paces to
+};
+
+struct Screen {
+    int width = 1080;
+    int height = 1920;
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// A settings store that lives only as long as the object: for tests, and the last resort when no
+// file can be used.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/store/SettingsStore.h"
+
+namespace platform {
+
+class MemoryStore final : public SettingsStore {
+public:
+    int get(std::string_view key) const override;
+    void set(std::string_view key, int value) override;
+    bool has(std::string_view key) const override;
+
+private:
+    std::map<std::string, int, std::less<>> values_;
+};
+
+}  // namespace platform

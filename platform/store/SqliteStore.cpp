@@ -1,0 +1,293 @@
+// SqliteStore: opening with checks (and setting a bad file aside), then one prepared read and
+// one prepared write, each with bound parameters only.
+#include "platform/store/SqliteStore.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/store/SetAside.h"
+#include "platform/store/SqliteConnection.h"
+#include "platform/store/StoreError.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using store_detail::SqliteConnection;
+using store_detail::SqliteFailure;
+using store_detail::Statement;
+using store_detail::StatementUse;
+
+// Long enough to outwait another program's short transaction, short enough not to freeze play.
+constexpr int kBusyWaitMs = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kRead = "SELECT value FROM settings WHERE key = ?1";
+constexpr const char* kWrite =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// A file that is there but cannot serve as the store; `reason` goes into the log line.
+struct Unusable {
+    std::string reason;
+};
+
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct Column {
+    std::string name;
+    std::string type;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+std::string text(sqlite3_stmt* statement, int column) {
+    const auto* value = sqlite3_column_text(statement, column);
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+std::vector<Column> settingsColumns(const SqliteConnection& db) {
+    const Statement info = db.prepare("PRAGMA table_info(settings)");
+    std::vector<Column> columns;
+    int rc;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+        columns.push_back({text(info.get(), 1), text(info.get(), 2),
+                           sqlite3_column_int(info.get(), 3) != 0,
+                           sqlite3_column_int(info.get(), 5) != 0});
+    if (rc != SQLITE_DONE) db.fail(rc);
+    return columns;
+}
+
+bool columnsFit(const std::vector<Column>& columns) {
+    if (columns.size() != 2) return false;
+    bool key = false, value = false;
+    for (const Column& c : columns) {
+        key |= sameWord(c.name, "key") && sameWord(c.type, "TEXT") && c.primaryKey;
+        value |= sameWord(c.name, "value") && sameWord(c.type, "INTEGER") && c.notNull &&
+                 !c.primaryKey;
+    }
+    return key && value;
+}
+
+std::string describe(const std::vector<Column>& columns) {
+    std::string out;
+    for (const Column& c : columns) {
+        if (!out.empty()) out += ", ";
+        out += c.name + (c.type.empty() ? "" : " " + c.type) + (c.primaryKey ? " PRIMARY KEY" : "") +
+               (c.notNull ? " NOT NULL" : "");
+    }
+    return out;
+}
+
+// Accepts our table as it is and refuses anything else; true when the database is empty and the
+// table still has to be made. Reads only, so a refused file is set aside exactly as it was.
+bool needsTable(const SqliteConnection& db) {
+    const std::string kind = db.queryText("SELECT type FROM sqlite_schema WHERE name = 'settings'");
+    if (kind.empty()) {
+        const std::string others = db.queryText(
+            "SELECT count(*) FROM sqlite_schema WHERE type IN ('table', 'view') "
+            "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+        if (others != "0") throw Unusable{"it holds other tables but no settings table"};
+        return true;
+    }
+    if (kind != "table") throw Unusable{"its 'settings' is a " + kind + ", not a table"};
+    const std::vector<Column> columns = settingsColumns(db);
+    if (!columnsFit(columns))
+        throw Unusable{"its settings table is (" + describe(columns) +
+                       "), not (key TEXT PRIMARY KEY, value INTEGER NOT NULL)"};
+    return false;
+}
+
+// Errors that say the file itself is bad, as opposed to the machine (disk full, locked, no memory).
+bool damageCode(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN;
+}
+
+bool taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+void bindKey(sqlite3_stmt* statement, std::string_view key) {
+    // A default string_view has no data; SQLite would bind that as NULL, not as "".
+    sqlite3_bind_text(statement, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+                      SQLITE_STATIC);
+}
+
+std::string number(double value) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.17g", value);
+    return out;
+}
+
+// A stored value as the game's 32-bit int; `note` says how it was bent when it did not fit.
+struct Reading {
+    int value = 0;
+    std::string note;
+};
+
+Reading clamped(double value, const std::string& shown) {
+    const double whole = std::trunc(value);
+    const int result = whole <= INT_MIN ? INT_MIN : whole >= INT_MAX ? INT_MAX : int(whole);
+    if (whole == value && whole > INT_MIN - 1.0 && whole < INT_MAX + 1.0) return {result, {}};
+    return {result, "holds " + shown + ", not a whole 32-bit number; read as " +
+                        std::to_string(result)};
+}
+
+Reading readValue(sqlite3_stmt* statement) {
+    switch (sqlite3_column_type(statement, 0)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
+            return clamped(static_cast<double>(value), std::to_string(value));
+        }
+        case SQLITE_FLOAT: {
+            const double value = sqlite3_column_double(statement, 0);
+            if (std::isnan(value)) return {0, "holds NaN, not a number; read as 0"};
+            return clamped(value, number(value));
+        }
+        case SQLITE_TEXT: return {0, "holds text, not a number; read as 0"};
+        case SQLITE_BLOB: return {0, "holds a blob, not a number; read as 0"};
+        default: return {0, "holds NULL; read as 0"};
+    }
+}
+
+}  // namespace
+
+struct SqliteStore::Impl {
+    fs::path file;
+    StoreLog log;
+    SqliteConnection db;  // declared before the statements, so it outlives them
+    Statement read;
+    Statement write;
+    std::map<std::string, std::string, std::less<>> noted;  // odd values already logged, by key
+
+    Impl(fs::path file_, StoreLog log_, SqliteConnection db_)
+        : file(std::move(file_)), log(std::move(log_)), db(std::move(db_)),
+          read(db.prepare(kRead)), write(db.prepare(kWrite)) {}
+
+    void say(const std::string& line) const { storeSay(log, "settings: " + line); }
+
+    void noteOdd(std::string_view key, const std::string& note) {
+        const auto it = noted.find(key);
+        if (it != noted.end() && it->second == note) return;
+        say(file.string() + ": key '" + std::string(key) + "' " + note);
+        noted.insert_or_assign(std::string(key), note);
+    }
+
+    void forget(std::string_view key) {
+        if (const auto it = noted.find(key); it != noted.end()) noted.erase(it);
+    }
+
+    static std::unique_ptr<Impl> openChecked(const fs::path& file, const StoreLog& log);
+};
+
+// Opens `file` and checks that it can serve as the store. Throws Unusable when the file is the
+// problem, StoreError when something else is.
+std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path& file,
+                                                                  const StoreLog& log) {
+    const bool existed = taken(file);
+    std::error_code ec;
+    if (existed && !fs::is_regular_file(file, ec)) throw Unusable{"it is not a regular file"};
+    try {
+        SqliteConnection db(file);
+        sqlite3_busy_timeout(db.handle(), kBusyWaitMs);
+        if (sqlite3_db_readonly(db.handle(), "main") == 1) throw Unusable{"it is read-only"};
+        const std::string check = db.queryText("PRAGMA quick_check(1)");
+        if (check != "ok") throw Unusable{"it failed its integrity check: " + check};
+        const bool create = needsTable(db);
+        // WAL: other programs can read while we write. FULL: each commit is synced before
+        // set() returns, so neither a killed process nor a power cut loses a returned write.
+        db.queryText("PRAGMA journal_mode=WAL");
+        db.exec("PRAGMA synchronous=FULL");
+        if (create) db.exec(kCreateTable);
+        return std::make_unique<Impl>(file, log, std::move(db));
+    } catch (const SqliteFailure& failure) {
+        if (existed && damageCode(failure.code)) throw Unusable{failure.reason};
+        throw StoreError("cannot open " + file.string() + ": " + failure.reason);
+    }
+}
+
+SqliteStore::SqliteStore(const fs::path& file, StoreLog log) {
+    std::string reason;
+    try {
+        impl_ = Impl::openChecked(file, log);
+        return;
+    } catch (const Unusable& unusable) {
+        reason = unusable.reason;
+    }
+    fs::path aside;
+    try {
+        aside = setAside(file);
+    } catch (const StoreError& e) {
+        throw StoreError(file.string() + " cannot be used (" + reason +
+                         ") and cannot be set aside: " + e.what());
+    }
+    storeSay(log, "settings: " + file.string() + " cannot be used (" + reason + "); set it aside as " +
+                      aside.string() + " and started with empty settings");
+    try {
+        impl_ = Impl::openChecked(file, log);
+    } catch (const Unusable& unusable) {
+        throw StoreError("a fresh " + file.string() + " cannot be used either: " + unusable.reason);
+    }
+}
+
+SqliteStore::~SqliteStore() = default;
+SqliteStore::SqliteStore(SqliteStore&&) noexcept = default;
+SqliteStore& SqliteStore::operator=(SqliteStore&&) noexcept = default;
+
+int SqliteStore::get(std::string_view key) const {
+    sqlite3_stmt* statement = impl_->read.get();
+    const StatementUse use(statement);
+    bindKey(statement, key);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return 0;
+    if (rc != SQLITE_ROW) {
+        impl_->say("could not read '" + std::string(key) + "' from " + impl_->file.string() + " (" +
+                   impl_->db.lastError() + "); read as 0");
+        return 0;
+    }
+    const Reading reading = readValue(statement);
+    if (!reading.note.empty()) impl_->noteOdd(key, reading.note);
+    return reading.value;
+}
+
+void SqliteStore::set(std::string_view key, int value) {
+    sqlite3_stmt* statement = impl_->write.get();
+    const StatementUse use(statement);
+    bindKey(statement, key);
+    sqlite3_bind_int(statement, 2, value);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        impl_->say("could not save '" + std::string(key) + "' = " + std::to_string(value) +
+                   " to " + impl_->file.string() + " (" + impl_->db.lastError() + ")");
+        return;
+    }
+    impl_->forget(key);
+}
+
+bool SqliteStore::has(std::string_view key) const {
+    sqlite3_stmt* statement = impl_->read.get();
+    const StatementUse use(statement);
+    bindKey(statement, key);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        impl_->say("could not read '" + std::string(key) + "' from " + impl_->file.string() + " (" +
+                   impl_->db.lastError() + ")");
+    return rc == SQLITE_ROW;
+}
+
+const fs::path& SqliteStore::path() const { return impl_->file; }
+
+}  // namespace platform

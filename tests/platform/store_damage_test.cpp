@@ -1,0 +1,161 @@
+// A settings file that cannot be used is set aside whole, and play goes on with empty settings.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/store/OpenSettingsStore.h"
+#include "platform/store/SqliteStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SqliteStore;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void runSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql;
+}
+
+class DamagedStore : public ::testing::Test {
+protected:
+    DamagedStore() {
+        std::string pattern = (fs::temp_directory_path() / "store-damage-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    ~DamagedStore() override { fs::remove_all(dir_); }
+
+    fs::path file() const { return dir_ / SqliteStore::kFileName; }
+    platform::StoreLog log() {
+        return [this](std::string_view line) { lines_.emplace_back(line); };
+    }
+    std::vector<fs::path> setAsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().starts_with("settings.db.damaged-"))
+                found.push_back(entry.path());
+        return found;
+    }
+    // Opens over the damage: one line naming the new name, and a store that works and lasts.
+    fs::path openExpectingSetAside() {
+        lines_.clear();
+        {
+            SqliteStore store(file(), log());
+            EXPECT_EQ(store.get("Coin"), 0);
+            store.set("Coin", 500);
+        }
+        EXPECT_EQ(SqliteStore(file(), nullptr).get("Coin"), 500);
+        EXPECT_EQ(lines_.size(), 1u);
+        const std::vector<fs::path> aside = setAsideFiles();
+        if (lines_.empty() || aside.empty()) return {};
+        const fs::path newest = *std::max_element(aside.begin(), aside.end());
+        EXPECT_NE(lines_[0].find(newest.string()), std::string::npos) << lines_[0];
+        EXPECT_EQ(lines_[0].find('\n'), std::string::npos) << lines_[0];
+        return newest;
+    }
+
+    std::vector<std::string> lines_;
+
+private:
+    fs::path dir_;
+};
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+// A real store file whose second page (part of the table's data) is overwritten.
+void corruptPage(const fs::path& file) {
+    runSql(file, "PRAGMA page_size=1024; CREATE TABLE settings(key TEXT PRIMARY KEY, value "
+                 "INTEGER NOT NULL); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                 "WHERE i < 300) INSERT INTO settings SELECT 'Gun' || i, i FROM n;");
+    std::string bytes = bytesOf(file);
+    bytes.replace(1024, 1024, std::string(1024, '\x5a'));
+    writeBytes(file, bytes);
+}
+
+const std::vector<Damage> kDamages{
+    {"garbage bytes", [](const fs::path& f) { writeBytes(f, std::string(3000, '\x07') + "junk"); }},
+    {"text file", [](const fs::path& f) { writeBytes(f, "CurrentLevel=3\nCoin=200\n"); }},
+    {"corrupt page", corruptPage},
+    {"wrong columns",
+     [](const fs::path& f) { runSql(f, "CREATE TABLE settings(k TEXT, v TEXT); "
+                                       "INSERT INTO settings VALUES('Coin', 'lots');"); }},
+    {"value may be null",
+     [](const fs::path& f) { runSql(f, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER);"); }},
+    {"foreign database", [](const fs::path& f) { runSql(f, "CREATE TABLE scores(n INTEGER);"); }},
+    {"settings is a view", [](const fs::path& f) { runSql(f, "CREATE VIEW settings AS SELECT 1;"); }},
+};
+
+TEST_F(DamagedStore, EachKindIsSetAsideWithItsBytesAndPlayGoesOn) {
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        fs::remove(file());
+        damage.make(file());
+        const std::string original = bytesOf(file());
+
+        const fs::path aside = openExpectingSetAside();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(bytesOf(aside), original);
+        fs::remove(aside);
+    }
+}
+
+TEST_F(DamagedStore, DirectoryInPlaceOfTheFileIsSetAsideWhole) {
+    fs::create_directory(file());
+    writeBytes(file() / "keep.txt", "mine");
+
+    const fs::path aside = openExpectingSetAside();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(bytesOf(aside / "keep.txt"), "mine");
+}
+
+TEST_F(DamagedStore, LaterSetAsideNeverOverwritesAnEarlierOne) {
+    writeBytes(file(), "first damage");
+    const fs::path first = openExpectingSetAside();
+    fs::remove(file());
+    fs::remove(file().string() + "-wal");
+    fs::remove(file().string() + "-shm");
+    writeBytes(file(), "second damage");
+    const fs::path second = openExpectingSetAside();
+
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(bytesOf(first), "first damage");
+    EXPECT_EQ(bytesOf(second), "second damage");
+}
+
+TEST_F(DamagedStore, NoUsableFileFallsBackToMemoryWithALine) {
+    const fs::path blocked = file().parent_path() / "not-a-dir";
+    writeBytes(blocked, "a file where the data directory should be");
+
+    const auto store = platform::openSettingsStore(blocked, log());
+    ASSERT_NE(store, nullptr);
+    store->set("Guide", 1);
+    EXPECT_EQ(store->get("Guide"), 1);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("memory"), std::string::npos) << lines_[0];
+    EXPECT_EQ(bytesOf(blocked), "a file where the data directory should be");
+}
+
+}  // namespace

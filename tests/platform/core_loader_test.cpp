@@ -1,0 +1,161 @@
+// Scene and template files: what loads, and how a bad file is refused.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "support/Recorder.h"
+
+using namespace platform;
+using testsupport::journal;
+using testsupport::Recorder;
+
+namespace {
+
+EngineConfig fixtureConfig() {
+    EngineConfig c;
+    c.assetsDir = std::string(RIDGELINE_TEST_DATA) + "/core";
+    return c;
+}
+
+}  // namespace
+
+TEST(Loader, RefusesBadFilesWithOneLineNamingPathAndExpectation) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* path;      // JSON path the line must name
+        const char* expected;  // fragment of what was expected
+    };
+    const Case cases[] = {
+        {"malformed", R"({"object": {"name": "x",})", "$", "malformed JSON"},
+        {"unknown type", R"({"object": {"components": [{"type": "Nope"}]}})", "object.components[0].type",
+         "unknown component type \"Nope\""},
+        {"unknown field", R"({"object": {"components": [{"type": "Recorder", "colour": 1}]}})",
+         "object.components[0].colour", "unknown field of Recorder"},
+        {"wrong kind", R"({"object": {"components": [{"type": "Recorder", "label": 3}]}})",
+         "object.components[0].label", "expected a string, got 3"},
+        {"wrong list item", R"({"object": {"components": [{"type": "Recorder", "numbers": [1, "x"]}]}})",
+         "object.components[0].numbers[1]", "expected a number"},
+        {"dangling reference", R"({"object": {"components": [{"type": "Recorder", "other": "#ghost"}]}})",
+         "object.components[0].other", "no object with id \"ghost\""},
+        {"wrong component type",
+         R"({"object": {"id": "o", "components": [{"type": "EarlyBird"}, {"type": "Recorder", "other": "#o/EarlyBird"}]}})",
+         "object.components[1].other", "not the kind of component"},
+        {"object without the component",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "other": "#o/EarlyBird"}]}})",
+         "object.components[0].other", "object \"o\" has no EarlyBird"},
+        {"missing resource", R"({"object": {"children": [{"template": "templates/Missing"}]}})",
+         "object.children[0].template", "missing resource"},
+        {"resource outside assets", R"({"object": {"children": [{"template": "../secrets"}]}})",
+         "object.children[0].template", "not a resource path"},
+        {"broken referenced template", R"({"object": {"children": [{"template": "templates/UsesBroken"}]}})",
+         "object.children[0].template", "Broken.json: object.components[0].label"},
+        {"unknown operation",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o/Recorder", "op": "Pong"}}]}})",
+         "object.components[0].action.op", "Recorder has no operation \"Pong\""},
+        {"ambiguous reference",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder"}, {"type": "Recorder", "other": "#o"}]}})",
+         "object.components[1].other", "more than one matching component"},
+        {"duplicate id", R"({"object": {"id": "o", "children": [{"id": "o"}]}})", "object.children[0].id",
+         "duplicate id"},
+        {"unknown object key", R"({"object": {"nmae": "typo"}})", "object.nmae", "unknown object key"},
+        {"layer out of range", R"({"object": {"layer": 40}})", "object.layer", "from 0 to 31"},
+        {"bad vector", R"({"object": {"position": [1, 2]}})", "object.position", "[x, y, z]"},
+        {"int out of range", R"({"object": {"layer": 4294967296}})", "object.layer", "32-bit range"},
+        {"top-level shape", R"({"objects": []})", "objects", "unknown key"},
+    };
+    Engine engine(fixtureConfig());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto t = engine.loader().compileText(c.text, "fixture.json", false, &error);
+        if (std::string(c.path).empty()) {
+            EXPECT_TRUE(t) << error;
+            continue;
+        }
+        EXPECT_FALSE(t);
+        EXPECT_EQ(error.rfind(std::string("fixture.json: ") + c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    // Nothing was built by any of them.
+    EXPECT_TRUE(engine.scene().objects().empty());
+}
+
+TEST(Loader, InstantiatesTemplatesWithFieldsAndReferencesInsideTheFile) {
+    Engine engine(fixtureConfig());
+    journal().clear();
+    auto t = engine.loadTemplate("templates/Pair");
+    ASSERT_TRUE(t);
+    SceneObject* root = engine.instantiate(*t, {10, 0, 0}, euler(0, 90, 0));
+    ASSERT_TRUE(root);
+    auto* first = root->getComponent<Recorder>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->label, "first");
+    EXPECT_EQ(first->numbers, (std::vector<float>{1, 2.5f}));
+    ASSERT_TRUE(first->other);
+    EXPECT_EQ(first->other->label, "second");
+    EXPECT_EQ(first->other->point.get(), &root->transform());
+    const Vec3 p = first->other->transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 1, 1e-5);
+    // Creation hooks ran after every field of the file was set.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"first.create", "first.enable", "second.create", "second.enable"}));
+
+    // As stored.
+    SceneObject* stored = engine.instantiate(*t);
+    EXPECT_NEAR(stored->transform().position().z, 3, 1e-5);
+    EXPECT_NE(stored->getComponent<Recorder>()->other.get(), first->other.get());
+}
+
+TEST(Loader, ScenesLoadAtTheEndOfTheFrameAndKeepMarkedObjects) {
+    Engine engine(fixtureConfig());
+    journal().clear();
+    ASSERT_TRUE(engine.loadSceneNow("one"));
+    // The early type woke first; the template instance sits where the scene put it.
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal().front(), "early.create");
+    SceneObject* pair = engine.scene().findByName("PlacedPair");
+    ASSERT_TRUE(pair);
+    EXPECT_NEAR(pair->transform().position().x, 5, 1e-5);
+    EXPECT_EQ(pair->getComponent<Recorder>()->label, "first");
+
+    SceneObject* keeper = engine.scene().findByName("Keeper");
+    keeper->keepAcrossScenes();
+    Ref<SceneObject> a(engine.scene().findByName("A"));
+    engine.loadScene("two");
+    EXPECT_TRUE(a);  // not before the end of the frame
+    engine.step();
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(engine.scene().findByName("B"));
+    EXPECT_EQ(engine.scene().findByName("Keeper"), keeper);
+    EXPECT_EQ(engine.currentSceneName(), "two");
+}
+
+TEST(Loader, AMissingSceneIsRefusedAndTheCurrentOneStays) {
+    Engine engine(fixtureConfig());
+    ASSERT_TRUE(engine.loadSceneNow("two"));
+    CaptureLog log(engine.log());
+    EXPECT_FALSE(engine.loadSceneNow("nowhere"));
+    EXPECT_TRUE(log.contains("nowhere.json: $: missing resource"));
+    EXPECT_TRUE(engine.scene().findByName("B"));
+}
+
+TEST(Loader, OperationsBoundInFilesCallTheirTarget) {
+    Engine engine(fixtureConfig());
+    journal().clear();
+    std::string error;
+    auto t = engine.loader().compileText(
+        R"({"object": {"id": "o", "components": [{"type": "Recorder", "label": "button",
+            "action": {"target": "#target/Recorder", "op": "Ping"}}], "children": [
+            {"id": "target", "components": [{"type": "Recorder", "label": "target"}]}]}})",
+        "ops.json", false, &error);
+    ASSERT_TRUE(t) << error;
+    SceneObject* root = engine.instantiate(*t);
+    auto* button = root->getComponent<Recorder>();
+    EXPECT_TRUE(button->action());
+    EXPECT_EQ(journal().back(), "target.Ping");
+    // Once the target is gone the binding answers false instead of calling freed memory.
+    engine.destroy(root->transform().child(0).object());
+    engine.step();
+    EXPECT_FALSE(button->action());
+}

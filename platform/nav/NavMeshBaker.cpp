@@ -1,0 +1,251 @@
+// The Recast pipeline: rasterise the ground, cut out obstacles, erode by the agent radius,
+// partition, trace contours, build polygons and detail, and hand the result to Detour.
+#include "platform/nav/NavMeshBaker.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include "platform/nav/NavMeshImpl.h"
+
+namespace platform {
+namespace {
+
+constexpr unsigned short kWalkableFlag = 1;
+constexpr int kMaxGridCells = 4096 * 4096;
+
+struct FreeHeightfield {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct FreeCompact {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct FreeContours {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct FreePolyMesh {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct FreeDetail {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+std::string checkSettings(const NavBakeSettings& s) {
+    const auto positive = [](float v) { return std::isfinite(v) && v > 0.f; };
+    const auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0.f; };
+    if (!positive(s.cellSize) || !positive(s.cellHeight)) return "cell size and height must be > 0";
+    if (!positive(s.agentHeight)) return "agent height must be > 0";
+    if (!nonNegative(s.agentRadius) || !nonNegative(s.maxClimb)) {
+        return "agent radius and climb must be >= 0";
+    }
+    if (!(s.maxSlope > 0.f && s.maxSlope < 90.f)) return "max slope must lie between 0 and 90 degrees";
+    return {};
+}
+
+// Grid-cell versions of the settings, as Recast wants them.
+rcConfig makeConfig(const NavBakeSettings& s, const float* bmin, const float* bmax) {
+    rcConfig c{};
+    c.cs = s.cellSize;
+    c.ch = s.cellHeight;
+    c.walkableSlopeAngle = s.maxSlope;
+    c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
+    c.walkableClimb = static_cast<int>(std::floor(s.maxClimb / c.ch));
+    c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
+    c.maxEdgeLen = static_cast<int>(12.f / c.cs);
+    c.maxSimplificationError = 1.3f;
+    c.minRegionArea = 8 * 8;
+    c.mergeRegionArea = 20 * 20;
+    c.maxVertsPerPoly = 6;
+    c.detailSampleDist = 6.f * c.cs;
+    c.detailSampleMaxError = c.ch;
+    rcVcopy(c.bmin, bmin);
+    rcVcopy(c.bmax, bmax);
+    rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
+    return c;
+}
+
+// The outline of a box seen from above: the convex hull of its eight corners on the xz plane.
+std::vector<float> footprint(const NavObstacleBox& box, float& ymin, float& ymax) {
+    std::vector<Vec2> pts;
+    ymin = INFINITY;
+    ymax = -INFINITY;
+    const Vec3 h = box.halfExtents;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+        const Vec3 p = box.pose.position + box.pose.rotation * local;
+        pts.push_back({p.x, p.z});
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> hull(pts.size() * 2);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    std::vector<float> verts;
+    for (const Vec2 p : hull) verts.insert(verts.end(), {p.x, 0.f, p.y});
+    return verts;
+}
+
+struct Pipeline {
+    rcContext ctx{false};
+    rcConfig cfg{};
+    std::unique_ptr<rcHeightfield, FreeHeightfield> solid{rcAllocHeightfield()};
+    std::unique_ptr<rcCompactHeightfield, FreeCompact> compact{rcAllocCompactHeightfield()};
+    std::unique_ptr<rcContourSet, FreeContours> contours{rcAllocContourSet()};
+    std::unique_ptr<rcPolyMesh, FreePolyMesh> polys{rcAllocPolyMesh()};
+    std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail{rcAllocPolyMeshDetail()};
+
+    bool rasterise(const NavGeometry& g, std::string& problem) {
+        const int nv = static_cast<int>(g.vertices().size() / 3);
+        const int nt = static_cast<int>(g.triangles().size() / 3);
+        std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices().data(), nv,
+                                g.triangles().data(), nt, areas.data());
+        if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+            !rcRasterizeTriangles(&ctx, g.vertices().data(), nv, g.triangles().data(), areas.data(), nt,
+                                  *solid, cfg.walkableClimb)) {
+            problem = "could not rasterise the ground";
+            return false;
+        }
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        return true;
+    }
+
+    // Obstacles clear the ground under them that lacks an agent's height of headroom, then
+    // erosion keeps the agent radius away from their edges as from any wall.
+    bool carve(const NavGeometry& g, std::string& problem) {
+        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
+            problem = "could not build the compact heightfield";
+            return false;
+        }
+        const float headroom = static_cast<float>(cfg.walkableHeight) * cfg.ch;
+        for (const NavObstacleBox& box : g.obstacles()) {
+            float ymin = 0;
+            float ymax = 0;
+            const std::vector<float> outline = footprint(box, ymin, ymax);
+            if (outline.size() < 9) continue;
+            rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(outline.size() / 3),
+                                 ymin - headroom, ymax, RC_NULL_AREA, *compact);
+        }
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) {
+            problem = "could not erode the walkable area";
+            return false;
+        }
+        return true;
+    }
+
+    bool partition(std::string& problem) {
+        if (!rcBuildDistanceField(&ctx, *compact) ||
+            !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+            !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) ||
+            !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) ||
+            !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                   cfg.detailSampleMaxError, *detail)) {
+            problem = "could not build polygons from the walkable area";
+            return false;
+        }
+        for (int i = 0; i < polys->npolys; ++i) {
+            if (polys->areas[i] == RC_WALKABLE_AREA) polys->flags[i] = kWalkableFlag;
+        }
+        return true;
+    }
+
+    std::unique_ptr<NavMesh::Impl> toDetour(const NavBakeSettings& s, std::string& problem) {
+        dtNavMeshCreateParams p{};
+        p.verts = polys->verts;
+        p.vertCount = polys->nverts;
+        p.polys = polys->polys;
+        p.polyAreas = polys->areas;
+        p.polyFlags = polys->flags;
+        p.polyCount = polys->npolys;
+        p.nvp = polys->nvp;
+        p.detailMeshes = detail->meshes;
+        p.detailVerts = detail->verts;
+        p.detailVertsCount = detail->nverts;
+        p.detailTris = detail->tris;
+        p.detailTriCount = detail->ntris;
+        p.walkableHeight = s.agentHeight;
+        p.walkableRadius = s.agentRadius;
+        p.walkableClimb = s.maxClimb;
+        rcVcopy(p.bmin, polys->bmin);
+        rcVcopy(p.bmax, polys->bmax);
+        p.cs = cfg.cs;
+        p.ch = cfg.ch;
+        p.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (!dtCreateNavMeshData(&p, &data, &size)) {
+            problem = "the walkable area is too large or too detailed for one navigation tile";
+            return nullptr;
+        }
+        auto impl = std::make_unique<NavMesh::Impl>();
+        impl->mesh.reset(dtAllocNavMesh());
+        impl->query.reset(dtAllocNavMeshQuery());
+        if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+            dtFree(data);
+            problem = "could not set up the navigation mesh";
+            return nullptr;
+        }
+        if (dtStatusFailed(impl->query->init(impl->mesh.get(), 2048))) {
+            problem = "could not set up navigation queries";
+            return nullptr;
+        }
+        impl->filter.setIncludeFlags(kWalkableFlag);
+        impl->filter.setExcludeFlags(0);
+        impl->settings = s;
+        impl->polygons = polys->npolys;
+        return impl;
+    }
+};
+
+}  // namespace
+
+NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings,
+                    std::string& problem) {
+    problem = checkSettings(settings);
+    if (!problem.empty()) return {};
+    if (geometry.empty()) {
+        problem = "no walkable ground is marked";
+        return {};
+    }
+    float bmin[3];
+    float bmax[3];
+    rcCalcBounds(geometry.vertices().data(), static_cast<int>(geometry.vertices().size() / 3), bmin, bmax);
+    bmin[1] -= settings.cellHeight;
+    bmax[1] += settings.agentHeight;
+    Pipeline p;
+    p.cfg = makeConfig(settings, bmin, bmax);
+    if (static_cast<long long>(p.cfg.width) * p.cfg.height > kMaxGridCells) {
+        problem = "the ground is too large for the cell size";
+        return {};
+    }
+    if (!p.rasterise(geometry, problem) || !p.carve(geometry, problem) || !p.partition(problem)) return {};
+    if (p.polys->npolys == 0) {
+        problem = "the marked ground has no walkable area (too small, too steep or all covered)";
+        return {};
+    }
+    auto impl = p.toDetour(settings, problem);
+    if (!impl) return {};
+    impl->lift = 0.5f * settings.cellHeight;
+    return NavMesh(std::move(impl));
+}
+
+}  // namespace platform

@@ -1,0 +1,322 @@
+// Bullet keeps the bodies in its dynamic AABB tree; the exact tests of ShapeTests decide ray and
+// sphere queries, and Bullet's GJK and convex casts decide trigger touches and sweeps.
+#include "platform/physics/CollisionWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <glm/geometric.hpp>
+
+#include "platform/physics/ShapeTests.h"
+
+namespace platform {
+namespace {
+
+constexpr float kMaxRayLength = 1e6f;
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+
+btTransform toBt(const Pose& p) {
+    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                       toBt(p.position));
+}
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool finite(const Pose& p) {
+    return finite(p.position) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
+           std::isfinite(p.rotation.z) && std::isfinite(p.rotation.w);
+}
+
+bool finite(const CollisionShape& s) {
+    return finite(s.halfExtents) && std::isfinite(s.radius) && std::isfinite(s.halfSegment);
+}
+
+std::unique_ptr<btConvexShape> makeShape(const CollisionShape& s) {
+    switch (s.kind) {
+        case ShapeKind::Box: return std::make_unique<btBoxShape>(toBt(s.halfExtents));
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(s.radius);
+        case ShapeKind::Capsule:
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, 2 * s.halfSegment);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, 2 * s.halfSegment);
+            return std::make_unique<btCapsuleShape>(s.radius, 2 * s.halfSegment);
+    }
+    return nullptr;
+}
+
+bool samePose(const Pose& a, const Pose& b) {
+    const Vec3 d = a.position - b.position;
+    return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(a.rotation, b.rotation)) > 1.f - 1e-7f;
+}
+
+}  // namespace
+
+struct Body {
+    BodyId id = kNoBody;
+    BodyDesc desc;
+    Pose previous;  // where a trigger's sweep starts
+    std::unique_ptr<btConvexShape> shape;
+    btCollisionObject object;
+};
+
+struct CollisionWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairs;  // pairs are never read: queries walk the tree themselves
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+    std::vector<Body*> triggers;
+    BodyId nextId = 1;
+
+    Impl() { broadphase.m_deferedcollide = true; }
+
+    ~Impl() {
+        for (auto& [id, body] : bodies) world.removeCollisionObject(&body->object);
+    }
+
+    Body* find(BodyId id) const {
+        const auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+
+    void place(Body& b) {
+        b.object.setWorldTransform(toBt(b.desc.pose));
+        world.updateSingleAabb(&b.object);
+    }
+
+    void refreshTriggerList() {
+        triggers.clear();
+        for (auto& [id, body] : bodies) {
+            if (body->desc.trigger) triggers.push_back(body.get());
+        }
+        std::sort(triggers.begin(), triggers.end(),
+                  [](const Body* a, const Body* b) { return a->id < b->id; });
+    }
+};
+
+namespace {
+
+Body* bodyOf(const btBroadphaseProxy* proxy) {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return static_cast<Body*>(obj->getUserPointer());
+}
+
+bool passes(const Body& b, const QueryFilter& f) {
+    return (b.desc.layerBits & f.mask) != 0 && (f.hitTriggers || !b.desc.trigger);
+}
+
+struct RayVisitor final : btBroadphaseRayCallback {
+    Vec3 origin;
+    Vec3 dir;
+    QueryFilter filter;
+    std::optional<BodyHit> best;
+    std::uint64_t bestOrder = 0;
+    float reach;
+
+    RayVisitor(Vec3 o, Vec3 d, float length, QueryFilter f)
+        : origin(o), dir(d), filter(f), reach(length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(1e30) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const Body& b = *bodyOf(proxy);
+        if (!passes(b, filter)) return true;
+        const auto hit = raycastShape(b.desc.shape, b.desc.pose, origin, dir, reach);
+        if (!hit) return true;
+        const bool nearer = !best || hit->distance < best->distance ||
+                            (hit->distance == best->distance && b.desc.order < bestOrder);
+        if (nearer) {
+            best = BodyHit{b.id, b.desc.user, origin + dir * hit->distance, hit->normal,
+                           hit->distance};
+            bestOrder = b.desc.order;
+            reach = hit->distance;
+        }
+        return true;
+    }
+};
+
+struct Collect final : btBroadphaseAabbCallback {
+    std::vector<Body*>& found;
+    explicit Collect(std::vector<Body*>& out) : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(bodyOf(proxy));
+        return true;
+    }
+};
+
+struct SweepHit final : btCollisionWorld::ConvexResultCallback {
+    bool touched = false;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        touched = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+bool overlapping(const Body& a, const Body& b) {
+    if (a.desc.shape.kind == ShapeKind::Sphere) {
+        return sphereTouchesShape(b.desc.shape, b.desc.pose, a.desc.pose.position, a.desc.shape.radius);
+    }
+    if (b.desc.shape.kind == ShapeKind::Sphere) {
+        return sphereTouchesShape(a.desc.shape, a.desc.pose, b.desc.pose.position, b.desc.shape.radius);
+    }
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(a.shape.get(), b.shape.get(), &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = a.object.getWorldTransform();
+    input.m_transformB = b.object.getWorldTransform();
+    btPointCollector out;
+    gjk.getClosestPoints(input, out, nullptr);
+    return out.m_hasResult && out.m_distance <= 0;
+}
+
+bool sweptInto(const Body& mover, const Body& other) {
+    SweepHit hit;
+    btCollisionWorld::objectQuerySingle(mover.shape.get(), toBt(mover.previous), toBt(mover.desc.pose),
+                                        const_cast<btCollisionObject*>(&other.object),
+                                        other.shape.get(), other.object.getWorldTransform(), hit, 0);
+    return hit.touched;
+}
+
+Aabb merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+
+}  // namespace
+
+CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
+CollisionWorld::~CollisionWorld() = default;
+CollisionWorld::CollisionWorld(CollisionWorld&&) noexcept = default;
+CollisionWorld& CollisionWorld::operator=(CollisionWorld&&) noexcept = default;
+
+BodyId CollisionWorld::add(const BodyDesc& desc) {
+    if (!finite(desc.pose) || !finite(desc.shape)) return kNoBody;
+    auto body = std::make_unique<Body>();
+    body->id = impl_->nextId++;
+    body->desc = desc;
+    body->previous = desc.pose;
+    body->shape = makeShape(desc.shape);
+    body->object.setCollisionShape(body->shape.get());
+    body->object.setUserPointer(body.get());
+    body->object.setWorldTransform(toBt(desc.pose));
+    impl_->world.addCollisionObject(&body->object, static_cast<int>(desc.layerBits), -1);
+    const BodyId id = body->id;
+    impl_->bodies.emplace(id, std::move(body));
+    if (desc.trigger) impl_->refreshTriggerList();
+    return id;
+}
+
+void CollisionWorld::remove(BodyId id) {
+    const auto it = impl_->bodies.find(id);
+    if (it == impl_->bodies.end()) return;
+    const bool trigger = it->second->desc.trigger;
+    impl_->world.removeCollisionObject(&it->second->object);
+    impl_->bodies.erase(it);
+    if (trigger) impl_->refreshTriggerList();
+}
+
+bool CollisionWorld::setPose(BodyId id, const Pose& pose) {
+    Body* b = impl_->find(id);
+    if (!b || !finite(pose)) return false;
+    b->desc.pose = pose;
+    impl_->place(*b);
+    return true;
+}
+
+void CollisionWorld::setShape(BodyId id, const CollisionShape& shape) {
+    Body* b = impl_->find(id);
+    if (!b || !finite(shape)) return;
+    auto fresh = makeShape(shape);
+    b->object.setCollisionShape(fresh.get());
+    b->shape = std::move(fresh);
+    b->desc.shape = shape;
+    impl_->place(*b);
+}
+
+void CollisionWorld::setLayerBits(BodyId id, std::uint32_t bits) {
+    Body* b = impl_->find(id);
+    if (!b) return;
+    b->desc.layerBits = bits;
+    if (auto* proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = static_cast<int>(bits);
+}
+
+void CollisionWorld::setTrigger(BodyId id, bool trigger) {
+    Body* b = impl_->find(id);
+    if (!b || b->desc.trigger == trigger) return;
+    b->desc.trigger = trigger;
+    b->previous = b->desc.pose;
+    impl_->refreshTriggerList();
+}
+
+void CollisionWorld::resetSweep(BodyId id) {
+    if (Body* b = impl_->find(id)) b->previous = b->desc.pose;
+}
+
+bool CollisionWorld::contains(BodyId id) const { return impl_->find(id) != nullptr; }
+
+std::size_t CollisionWorld::size() const { return impl_->bodies.size(); }
+
+std::optional<BodyHit> CollisionWorld::raycast(Vec3 origin, Vec3 dir, float length,
+                                               QueryFilter filter) const {
+    const float dirLen = glm::length(dir);
+    if (!(dirLen > 0.f) || !(length > 0.f) || !finite(origin) || !std::isfinite(dirLen)) return {};
+    length = std::min(length, kMaxRayLength);
+    const Vec3 unit = dir / dirLen;
+    RayVisitor visitor(origin, unit, length, filter);
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + unit * length), visitor);
+    return visitor.best;
+}
+
+void CollisionWorld::overlapSphere(Vec3 center, float radius, QueryFilter filter,
+                                   std::vector<BodyHit>& out) const {
+    out.clear();
+    if (!(radius >= 0.f) || !finite(center) || !std::isfinite(radius)) return;
+    thread_local std::vector<Body*> candidates;
+    candidates.clear();
+    Collect collect(candidates);
+    impl_->broadphase.aabbTest(toBt(center - Vec3{radius}), toBt(center + Vec3{radius}), collect);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Body* a, const Body* b) { return a->desc.order < b->desc.order; });
+    for (const Body* b : candidates) {
+        if (!passes(*b, filter)) continue;
+        const Vec3 p = closestPointOnShape(b->desc.shape, b->desc.pose, center);
+        const float dist = glm::length(p - center);
+        if (dist <= radius) out.push_back(BodyHit{b->id, b->desc.user, p, {0.f, 0.f, 0.f}, dist});
+    }
+}
+
+void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out) {
+    out.clear();
+    thread_local std::vector<Body*> candidates;
+    for (Body* t : impl_->triggers) {
+        const bool moved = !samePose(t->previous, t->desc.pose);
+        Aabb reach = shapeBounds(t->desc.shape, t->desc.pose);
+        if (moved) reach = merge(reach, shapeBounds(t->desc.shape, t->previous));
+        candidates.clear();
+        Collect collect(candidates);
+        impl_->broadphase.aabbTest(toBt(reach.min), toBt(reach.max), collect);
+        for (const Body* other : candidates) {
+            if (other == t || (t->desc.owner && t->desc.owner == other->desc.owner)) continue;
+            if (overlapping(*t, *other) || (moved && sweptInto(*t, *other))) {
+                out.push_back({std::min(t->id, other->id), std::max(t->id, other->id)});
+            }
+        }
+    }
+    for (Body* t : impl_->triggers) t->previous = t->desc.pose;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace platform

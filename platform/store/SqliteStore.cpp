@@ -111,6 +111,17 @@ bool needsTable(const SqliteConnection& db) {
     return false;
 }
 
+// WAL lets other programs read while we write, and stays set in the file once made. Switching
+// needs the file to ourselves for a moment; while another program holds it, the old journal
+// (with synchronous=FULL) is just as durable, so that is no reason to give up the file.
+void useWriteAheadLog(const SqliteConnection& db) {
+    try {
+        db.queryText("PRAGMA journal_mode=WAL");
+    } catch (const SqliteFailure& failure) {
+        if (failure.code != SQLITE_BUSY && failure.code != SQLITE_LOCKED) throw;
+    }
+}
+
 // Errors that say the file itself is bad, as opposed to the machine (disk full, locked, no memory).
 bool damageCode(int code) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_CANTOPEN;
@@ -208,9 +219,9 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
         const std::string check = db.queryText("PRAGMA quick_check(1)");
         if (check != "ok") throw Unusable{"it failed its integrity check: " + check};
         const bool create = needsTable(db);
-        // WAL: other programs can read while we write. FULL: each commit is synced before
-        // set() returns, so neither a killed process nor a power cut loses a returned write.
-        db.queryText("PRAGMA journal_mode=WAL");
+        useWriteAheadLog(db);
+        // Each commit is synced before set() returns, so neither a killed process nor a power
+        // cut loses a write that returned.
         db.exec("PRAGMA synchronous=FULL");
         if (create) db.exec(kCreateTable);
         return std::make_unique<Impl>(file, log, std::move(db));

@@ -12,7 +12,8 @@ namespace platform {
 
 // Every get() reads the file (no cache), so a value another program wrote is seen at the next
 // read. Every set() is its own committed transaction, synced to disk (write-ahead log,
-// synchronous=FULL) before it returns. Use from one thread.
+// synchronous=FULL) before it returns. Use from one thread. A moved-from store may only be
+// destroyed or assigned to.
 class SqliteStore final : public SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.db";

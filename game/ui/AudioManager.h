@@ -1,0 +1,35 @@
+// The game's sound sources, for every part of the game to play.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+
+namespace platform {
+class AudioSource;
+}
+
+namespace game {
+
+class AudioManager : public platform::Component {
+public:
+    static AudioManager* instance;
+
+    platform::Ref<platform::AudioSource> bombAudio;
+    platform::Ref<platform::AudioSource> carBomb;
+    platform::Ref<platform::AudioSource> vitory;
+    platform::Ref<platform::AudioSource> lose;
+    platform::Ref<platform::AudioSource> supply;
+    std::vector<platform::Ref<platform::AudioSource>> gunAudio;  // by weapon id
+
+    // Plays a source when it is set (sources are optional scene data).
+    static void Play(const platform::Ref<platform::AudioSource>& source);
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    static void describe(platform::Fields<AudioManager>& f);
+};
+
+}  // namespace game

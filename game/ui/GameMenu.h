@@ -1,0 +1,49 @@
+// The heads-up display of a running level: title, coins, enemies left, health slider, one bar
+// per segment, and the supply panel that opens at the end of every segment's walk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/ui/SegmentProcess.h"
+#include "game/ui/WeaponSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace game {
+
+class GameMenu : public platform::Component {
+public:
+    platform::Ref<platform::Label> levelText;
+    platform::Ref<platform::Label> coinText;
+    platform::Ref<platform::Label> enemiesTotalText;
+    platform::Ref<platform::Slider> playHPFill;
+    std::vector<SegmentProcess> segmentList;
+    std::vector<int> gunSlotData;  // run time
+    std::vector<WeaponSlot> weaponSlotList;
+    platform::Ref<platform::SceneObject> itemRoot;
+    platform::Ref<platform::SceneObject> supplyPanel;
+    platform::Ref<platform::SceneObject> guidePanel;
+    platform::TemplateRef coinEffect, hatEffect, shieldEffect;  // each may be empty
+
+    void SetLevelText(int level);
+    void SetCoinText(int coin);
+    void SetEnemiesTotal(int enemiesTotal);
+    void SetPlayerHPFill(float hp);
+    void ActiveSegment(int level);
+    void ShowProcessingInWave(int waveIndex, float processing);
+    void HideSupplyItemRoot();
+    void ShowSupply(bool show);
+
+    // The panel's close control (no reward): ShowSupply(false).
+    void CloseSupply() { ShowSupply(false); }
+
+    static void describe(platform::Fields<GameMenu>& f);
+
+    // "第" + level + "关".
+    static std::string LevelTitle(int level);
+};
+
+}  // namespace game

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <regex>
 #include <system_error>
 
 namespace app {
@@ -19,6 +18,18 @@ std::filesystem::path defaultAssets() {
         if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
     }
     return RIDGELINE_SOURCE_ASSETS;
+}
+
+// "WxH" with both sides from 16 to 8192.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 16 && out <= 8192;
+    };
+    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
 }
 
 }  // namespace
@@ -47,15 +58,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     if (!window.empty()) {
-        std::smatch m;
-        const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
-        if (!std::regex_match(window, m, re)) {
-            std::fprintf(stderr, "--window: expected WxH such as 540x960, got \"%s\"\n", window.c_str());
+        if (!parseSize(window, o.windowWidth, o.windowHeight)) {
+            std::fprintf(stderr, "--window: expected WxH from 16x16 to 8192x8192, such as 540x960, got \"%s\"\n",
+                         window.c_str());
             exitCode = 2;
             return std::nullopt;
         }
-        o.windowWidth = std::stoi(m[1]);
-        o.windowHeight = std::stoi(m[2]);
         o.windowGiven = true;
     }
     if (!dataDir.empty()) o.dataDir = dataDir;

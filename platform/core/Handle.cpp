@@ -2,14 +2,16 @@
 
 namespace platform {
 
+// Never destroyed: components held by other statics (the registry's prototypes) release their
+// handles during static destruction, after a function-local table would already be gone.
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> s;
-    return s;
+    static auto* s = new std::vector<Slot>;
+    return *s;
 }
 
 std::vector<std::uint32_t>& HandleTable::freeSlots() {
-    static std::vector<std::uint32_t> f;
-    return f;
+    static auto* f = new std::vector<std::uint32_t>;
+    return *f;
 }
 
 Handle HandleTable::acquire(void* target) {

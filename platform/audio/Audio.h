@@ -1,0 +1,60 @@
+// The audio service (engine.service<Audio>()): plays the game's sounds, flat or at a point in
+// the world heard from the listener. Headless engines get the silent backend; windowed ones the
+// SDL2_mixer device, or silence with one log line when there is no device. Either way every
+// play is counted per clip, so tests can check which sounds were played.
+//
+// The listener is the main camera: the renderer's camera calls setListener(&transform()) when
+// it becomes the main camera and setListener(nullptr) when it stops being it. Without a
+// listener, sounds at a point play at their plain volume, centred.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Service.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+
+class Engine;
+class Transform;
+
+class Audio : public Service {
+public:
+    explicit Audio(Engine& engine);
+    ~Audio() override;
+
+    // Plays the clip once at `volume`, not placed in the world.
+    void play(std::string_view clip, float volume = 1);
+    // Plays the clip once as a free-standing sound at `position`: attenuated and panned from
+    // the listener. `volume` may exceed 1 to carry further.
+    void playClipAtPoint(std::string_view clip, Vec3 position, float volume = 1);
+
+    void setListener(Transform* listener);
+    Transform* listener() const { return listener_.get(); }
+
+    // Plays of this clip so far (only clips that exist count).
+    int playCount(std::string_view clip) const;
+    int totalPlays() const { return total_; }
+
+    AudioBackend& backend() { return *backend_; }
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+
+private:
+    void send(std::string_view clip, float gain, float pan);
+
+    Engine& engine_;
+    std::unique_ptr<AudioBackend> backend_;
+    Ref<Transform> listener_;
+    std::map<std::string, int, std::less<>> counts_;
+    std::set<std::string, std::less<>> reportedUnknown_;
+    int total_ = 0;
+};
+
+}  // namespace platform

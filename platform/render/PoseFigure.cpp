@@ -1,0 +1,71 @@
+// PoseFigure: state names to poses, and the hand that follows the pose.
+#include "platform/render/PoseFigure.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+namespace {
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+const Animator* PoseFigure::animator() const { return object().getComponent<Animator>(); }
+
+FigurePose PoseFigure::poseFor(std::string_view state) const {
+    for (const auto& [name, pose] : ridgelineEnumNames(static_cast<FigurePose*>(nullptr)))
+        if (sameLetters(name, state)) return pose;
+    for (const StatePose& s : states)
+        if (s.state == state) return s.pose;
+    return FigurePose::Standing;
+}
+
+FigurePose PoseFigure::currentPose() const {
+    const Animator* a = animator();
+    return a ? poseFor(a->state()) : FigurePose::Standing;
+}
+
+float PoseFigure::timeInPose() const {
+    const Animator* a = animator();
+    return a ? a->timeInState() : static_cast<float>(engine().time().now);
+}
+
+Color PoseFigure::colorOf(FigurePart part) const {
+    switch (part) {
+        case FigurePart::Head:
+        case FigurePart::Forearm:
+            return skinColor;
+        case FigurePart::Thigh:
+        case FigurePart::Shin:
+            return legColor;
+        default:
+            return bodyColor;
+    }
+}
+
+void PoseFigure::onLateUpdate() {
+    Transform* hand = rightHand.get();
+    if (!hand || hand->parent() != &transform()) return;
+    const FigureLayout l = layout();
+    hand->setLocalPosition(l.rightHand);
+    const Vec3 up = std::abs(l.rightForearmDir.y) > 0.9f ? kForward : kUp;
+    hand->setLocalRotation(lookRotation(l.rightForearmDir, up));
+}
+
+void PoseFigure::onEnable() { engine().service<Renderer>().add(*this); }
+void PoseFigure::onDisable() { engine().service<Renderer>().remove(*this); }
+
+RIDGELINE_COMPONENT(PoseFigure)
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// Renderer bookkeeping: registration of live components, the main camera, the frame's mesh list,
+// and the hand-off to the window backend.
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/PoseFigure.h"
+#include "platform/render/WorldPanel.h"
+#include "platform/render/gl/GlBackend.h"
+
+namespace platform {
+namespace {
+
+template <class T>
+void addOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+
+template <class T>
+void removeFrom(std::vector<T*>& list, T& item) {
+    // Order matters (registration order is draw order), so no swap-and-pop.
+    std::erase(list, &item);
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::openWindow(const RenderConfig& config, std::string* error) {
+    if (backend_) return true;
+    backend_ = Backend::open(config, engine_, error);
+    if (!backend_) return false;
+    engine_.screen().width = backend_->width();
+    engine_.screen().height = backend_->height();
+    return true;
+}
+
+bool Renderer::windowOpen() const { return backend_ != nullptr; }
+int Renderer::width() const { return backend_ ? backend_->width() : engine_.screen().width; }
+int Renderer::height() const { return backend_ ? backend_->height() : engine_.screen().height; }
+
+bool Renderer::pollEvents() {
+    if (!backend_) return false;
+    const bool quit = backend_->pollEvents(engine_);
+    engine_.screen().width = backend_->width();
+    engine_.screen().height = backend_->height();
+    return quit;
+}
+
+void Renderer::present() {
+    if (backend_) backend_->present();
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    if (!backend_) {
+        if (error) *error = "screenshot: no window is open (headless runs draw nothing)";
+        return false;
+    }
+    return backend_->saveScreenshot(file, error);
+}
+
+Camera* Renderer::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->object().compareTag("MainCamera")) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+const EnvironmentSettings& Renderer::environment() const {
+    static const EnvironmentSettings defaults;
+    return environments_.empty() ? defaults : environments_.front()->settings();
+}
+
+Vec3 Renderer::sunDirection() const {
+    if (environments_.empty()) return glm::normalize(Vec3{-0.45f, -0.8f, 0.4f});
+    return environments_.front()->transform().forward();
+}
+
+std::vector<MeshDraw> Renderer::collectMeshDraws() const {
+    std::vector<MeshDraw> out;
+    const Camera* cam = mainCamera();
+    auto shown = [cam](const SceneObject& o) { return !cam || cam->showsLayer(o.layer()); };
+    out.reserve(meshes_.size() + figures_.size() * 10);
+    for (const MeshRenderer* m : meshes_)
+        if (shown(m->object())) out.push_back({m->mesh, m->transform().worldMatrix(), m->drawColor()});
+    for (const PoseFigure* f : figures_) {
+        if (!shown(f->object())) continue;
+        const glm::mat4 world = f->transform().worldMatrix();
+        for (const PlacedPart& p : f->layout().parts) out.push_back({p.mesh, world * p.local, f->colorOf(p.part)});
+    }
+    return out;
+}
+
+void Renderer::add(Camera& c) { addOnce(cameras_, c); }
+void Renderer::remove(Camera& c) { removeFrom(cameras_, c); }
+void Renderer::add(MeshRenderer& m) { addOnce(meshes_, m); }
+void Renderer::remove(MeshRenderer& m) { removeFrom(meshes_, m); }
+void Renderer::add(PoseFigure& f) { addOnce(figures_, f); }
+void Renderer::remove(PoseFigure& f) { removeFrom(figures_, f); }
+void Renderer::add(ParticleEffect& p) { addOnce(effects_, p); }
+void Renderer::remove(ParticleEffect& p) { removeFrom(effects_, p); }
+void Renderer::add(WorldPanel& w) { addOnce(panels_, w); }
+void Renderer::remove(WorldPanel& w) { removeFrom(panels_, w); }
+void Renderer::add(Environment& e) { addOnce(environments_, e); }
+void Renderer::remove(Environment& e) { removeFrom(environments_, e); }
+
+void Renderer::onPhase(FramePhase phase, Engine& engine) {
+    if (phase != FramePhase::Render || !backend_) return;
+    stats_ = backend_->drawFrame(engine, *this);
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+// Renderer (engine.service<Renderer>()): keeps the live cameras, mesh renderers, figures,
+// particle effects, world panels and environments, and in the Render phase draws the frame:
+// sky, meshes and figures, particles, world panels, then every canvas of the UI system and the
+// GUI pass's queued texture draws on top. Headless (no window opened) it draws nothing: the null
+// backend. Game code never sees a GL or SDL type; the window side lives behind the pimpl.
+//
+// Windowed use (see WindowLoop.h for the loop that does all of this):
+//   renderer.openWindow(config, &error);   // window, GL ES 3 context, the font
+//   each frame: quit = renderer.pollEvents(); engine.step(dt); [saveScreenshot(path);] present();
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/Service.h"
+#include "platform/math/Color.h"
+#include "platform/math/Math.h"
+#include "platform/render/Environment.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderConfig.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class MeshRenderer;
+class ParticleEffect;
+class PoseFigure;
+class WorldPanel;
+
+// One mesh to draw: the unit primitive placed by `model`, in a colour.
+struct MeshDraw {
+    PrimitiveMesh mesh;
+    glm::mat4 model;
+    Color color;
+};
+
+// What the last drawn frame held (the windowed backend fills it; headless it stays zero).
+struct FrameStats {
+    int meshes = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    int textRuns = 0;
+};
+
+class Renderer : public Service {
+public:
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Opens the window and its OpenGL ES 3.0 context and finds the font. False, with one line
+    // in `error`, when any of it fails (no display, no GL ES 3, no font with Chinese glyphs).
+    bool openWindow(const RenderConfig& config, std::string* error);
+    bool windowOpen() const;
+    // Drawable size in pixels (the engine's screen size follows it).
+    int width() const;
+    int height() const;
+    // Handles the window's pending events: resizes, and hands input events to the input seam.
+    // True when the window asked to close (or the process to quit).
+    bool pollEvents();
+    // Shows the frame drawn in the last Render phase.
+    void present();
+    // Writes the frame drawn in the last Render phase (not yet presented) to a PNG file.
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error);
+    const FrameStats& lastFrame() const { return stats_; }
+
+    // Every mesh the main camera would draw now, figures' parts included, in registration order.
+    std::vector<MeshDraw> collectMeshDraws() const;
+    Camera* mainCamera() const;
+    const EnvironmentSettings& environment() const;
+    // The way the sun's light travels: the environment object's forward, or a default sun.
+    Vec3 sunDirection() const;
+    const std::vector<ParticleEffect*>& particleEffects() const { return effects_; }
+    const std::vector<WorldPanel*>& worldPanels() const { return panels_; }
+
+    // Registration while live (the components call these from onEnable / onDisable).
+    void add(Camera& c);
+    void remove(Camera& c);
+    void add(MeshRenderer& m);
+    void remove(MeshRenderer& m);
+    void add(PoseFigure& f);
+    void remove(PoseFigure& f);
+    void add(ParticleEffect& p);
+    void remove(ParticleEffect& p);
+    void add(WorldPanel& w);
+    void remove(WorldPanel& w);
+    void add(Environment& e);
+    void remove(Environment& e);
+
+    void onPhase(FramePhase phase, Engine& engine) override;
+
+    // The window backend (GL); exposed only to the render code itself.
+    class Backend;
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Backend> backend_;
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<PoseFigure*> figures_;
+    std::vector<ParticleEffect*> effects_;
+    std::vector<WorldPanel*> panels_;
+    std::vector<Environment*> environments_;
+    FrameStats stats_;
+};
+
+}  // namespace platform

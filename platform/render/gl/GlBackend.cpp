@@ -1,0 +1,138 @@
+// One frame on the GL backend: the world through the main camera, the world panels, then the
+// canvases and the GUI pass's texture draws in screen pixels.
+#include "platform/render/gl/GlBackend.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/WorldPanel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+namespace {
+
+constexpr float kPanelTextPixelsPerUnit = 3.0f;
+
+gl::View viewOf(const Camera& cam, int w, int h) {
+    gl::View v;
+    v.view = cam.viewMatrix();
+    v.projection = cam.projectionMatrix(static_cast<float>(w) / static_cast<float>(std::max(h, 1)));
+    v.viewProj = v.projection * v.view;
+    v.position = cam.transform().position();
+    v.right = cam.transform().right();
+    v.up = cam.transform().up();
+    return v;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer::Backend> Renderer::Backend::open(const RenderConfig& config, Engine& engine,
+                                                           std::string* error) {
+    // The font first: without Chinese glyphs the game's labels would be boxes, so refuse early.
+    const auto font = locateFont(config.fontPattern, U'\u4E2D', error);
+    if (!font) return nullptr;
+    std::unique_ptr<Backend> b(new Backend());
+    b->text_ = TextRasterizer::open(*font, error);
+    if (!b->text_) return nullptr;
+    b->window_ = gl::GlWindow::open(config, error);
+    if (!b->window_) return nullptr;
+    try {
+        b->textures_ = std::make_unique<gl::TextureCache>(*b->text_, engine.config().assetsDir,
+                                                          [&engine](std::string_view line) { engine.log().line(line); });
+        b->scene_ = std::make_unique<gl::SceneDrawer>();
+        b->ui_ = std::make_unique<gl::UiDrawer>(*b->textures_);
+    } catch (const std::runtime_error& e) {
+        if (error) *error = std::string("renderer: ") + e.what() + " (GL " + b->window_->glVersion() + ")";
+        return nullptr;
+    }
+    return b;
+}
+
+bool Renderer::Backend::pollEvents(Engine& /*engine*/) {
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+    }
+    return quit;
+}
+
+bool Renderer::Backend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    const int w = width(), h = height();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return writePng(file, w, h, pixels, true, error);
+}
+
+FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer) {
+    FrameStats stats;
+    const EnvironmentSettings& env = renderer.environment();
+    glViewport(0, 0, width(), height());
+    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui_->resetCounts();
+    drawWorld(engine, renderer, stats);
+    drawCanvases(engine);
+    stats.uiQuads = ui_->quads();
+    stats.textRuns = ui_->textRuns();
+    textures_->endFrame();
+    return stats;
+}
+
+void Renderer::Backend::drawWorld(Engine& /*engine*/, const Renderer& renderer, FrameStats& stats) {
+    const Camera* cam = renderer.mainCamera();
+    if (!cam) return;
+    const gl::View view = viewOf(*cam, width(), height());
+    const EnvironmentSettings& env = renderer.environment();
+    const Vec3 sun = renderer.sunDirection();
+    scene_->drawSky(view, env, sun);
+    stats.meshes = scene_->drawMeshes(view, env, sun, renderer.collectMeshDraws());
+    drawWorldPanels(renderer, view);
+    stats.particles = scene_->drawParticles(view, renderer.particleEffects());
+}
+
+void Renderer::Backend::drawWorldPanels(const Renderer& renderer, const gl::View& view) {
+    const Camera* cam = renderer.mainCamera();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const WorldPanel* p : renderer.worldPanels()) {
+        if (cam && !cam->showsLayer(p->object().layer())) continue;
+        ui_->begin(view.viewProj * p->transform().worldMatrix() * p->panelToLocal(), false);
+        for (const WorldPanelItem& item : p->items()) {
+            if (item.image) ui_->drawImage(*item.image, item.rect);
+            if (item.label) ui_->drawLabel(*item.label, item.rect, 1.0f, kPanelTextPixelsPerUnit);
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Backend::drawCanvases(Engine& engine) {
+    UiSystem* ui = engine.findService<UiSystem>();
+    if (!ui) return;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    glDisable(GL_DEPTH_TEST);
+    ui_->begin(glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f), true);
+    for (const UiElement& e : ui->elements()) {
+        if (e.image) ui_->drawImage(*e.image, e.screenRect, e.button && e.button->pressed() ? 0.8f : 1.0f);
+        if (e.label) ui_->drawLabel(*e.label, e.screenRect, e.scale);
+    }
+    for (const TextureDraw& d : ui->textureDraws()) ui_->drawTexture(d.rect, d.texture);
+}
+
+}  // namespace platform

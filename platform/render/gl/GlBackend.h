@@ -1,0 +1,43 @@
+// The window backend of the renderer: the GL ES 3 window, the font, the caches and the passes
+// of a frame. Only Renderer.cpp and the render code include this.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/TextRasterizer.h"
+#include "platform/render/gl/GlWindow.h"
+#include "platform/render/gl/SceneDrawer.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/render/gl/UiDrawer.h"
+
+namespace platform {
+
+class Renderer::Backend {
+public:
+    static std::unique_ptr<Backend> open(const RenderConfig& config, Engine& engine, std::string* error);
+
+    int width() const { return window_->width(); }
+    int height() const { return window_->height(); }
+    bool pollEvents(Engine& engine);
+    void present() { window_->swap(); }
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error);
+    FrameStats drawFrame(Engine& engine, const Renderer& renderer);
+
+private:
+    Backend() = default;
+    void drawWorld(Engine& engine, const Renderer& renderer, FrameStats& stats);
+    void drawWorldPanels(const Renderer& renderer, const gl::View& view);
+    void drawCanvases(Engine& engine);
+
+    // Declared in construction order: the window (and its context) outlives every GL object.
+    std::unique_ptr<gl::GlWindow> window_;
+    std::unique_ptr<TextRasterizer> text_;
+    std::unique_ptr<gl::TextureCache> textures_;
+    std::unique_ptr<gl::SceneDrawer> scene_;
+    std::unique_ptr<gl::UiDrawer> ui_;
+};
+
+}  // namespace platform

@@ -63,6 +63,7 @@ struct Body {
     BodyId id = kNoBody;
     BodyDesc desc;
     Pose previous;  // where a trigger's sweep starts
+    bool fresh = true;  // not yet through a trigger pass: no sweep from where it was added
     std::unique_ptr<btConvexShape> shape;
     btCollisionObject object;
 };
@@ -231,6 +232,7 @@ bool CollisionWorld::setPose(BodyId id, const Pose& pose) {
     Body* b = impl_->find(id);
     if (!b || !finite(pose)) return false;
     b->desc.pose = pose;
+    if (b->fresh) b->previous = pose;
     impl_->place(*b);
     return true;
 }
@@ -257,6 +259,7 @@ void CollisionWorld::setTrigger(BodyId id, bool trigger) {
     if (!b || b->desc.trigger == trigger) return;
     b->desc.trigger = trigger;
     b->previous = b->desc.pose;
+    b->fresh = true;
     impl_->refreshTriggerList();
 }
 
@@ -265,6 +268,11 @@ void CollisionWorld::resetSweep(BodyId id) {
 }
 
 bool CollisionWorld::contains(BodyId id) const { return impl_->find(id) != nullptr; }
+
+void* CollisionWorld::user(BodyId id) const {
+    const Body* b = impl_->find(id);
+    return b ? b->desc.user : nullptr;
+}
 
 std::size_t CollisionWorld::size() const { return impl_->bodies.size(); }
 
@@ -314,7 +322,10 @@ void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out) {
             }
         }
     }
-    for (Body* t : impl_->triggers) t->previous = t->desc.pose;
+    for (Body* t : impl_->triggers) {
+        t->previous = t->desc.pose;
+        t->fresh = false;
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

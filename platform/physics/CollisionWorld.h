@@ -67,6 +67,7 @@ public:
     void resetSweep(BodyId id);
 
     bool contains(BodyId id) const;
+    void* user(BodyId id) const;  // nullptr when the id names nothing
     std::size_t size() const;
 
     // Nearest body along the ray. A ray that starts inside a body does not hit that body.
@@ -78,8 +79,8 @@ public:
                        std::vector<BodyHit>& out) const;
 
     // Every pair (at least one a trigger) that touches now or touched on the way here: a trigger
-    // is swept from its pose at the previous call. Sorted; the current poses become the start of
-    // the next sweep.
+    // is swept from its pose at the previous call (a body added since then is not swept, wherever
+    // it was put after being added). Sorted; the current poses become the start of the next sweep.
     void findTriggerTouches(std::vector<BodyPair>& out);
 
 private:

@@ -1,0 +1,157 @@
+// Keeps the collision world in step with the colliders' transforms and turns trigger entries
+// into onTriggerContact calls.
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+
+namespace platform {
+namespace {
+
+bool sameShape(const CollisionShape& a, const CollisionShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfSegment == b.halfSegment && a.axis == b.axis;
+}
+
+Collider* colliderOf(void* user) { return static_cast<Collider*>(user); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->body_ = kNoBody;
+    }
+}
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.world_) return;
+    c.world_ = this;
+    c.slot_ = colliders_.size();
+    colliders_.push_back(&c);
+    if (c.order_ == 0) c.order_ = ++nextOrder_;
+    c.shapeDirty_ = true;
+    syncOne(c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (c.world_ != this) return;
+    dropBody(c);
+    Collider* last = colliders_.back();
+    colliders_[c.slot_] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::dropBody(Collider& c) {
+    if (c.body_ != kNoBody) world_.remove(c.body_);
+    c.body_ = kNoBody;
+}
+
+void PhysicsWorld::reportProblem(Collider& c, const std::string& problem) {
+    if (problem == c.reportedProblem_) return;
+    c.reportedProblem_ = problem;
+    engine_.log().line(Registry::instance().typeName(c) + " on \"" + c.object().name() + "\": " + problem +
+                       "; it takes no part in physics until that is fixed");
+}
+
+void PhysicsWorld::sync() {
+    for (Collider* c : colliders_) {
+        if (c->shapeDirty_ || c->triggerDirty_ || c->transform().version() != c->syncedVersion_ ||
+            c->object().layer() != c->syncedLayer_) {
+            syncOne(*c);
+        }
+    }
+}
+
+void PhysicsWorld::syncOne(Collider& c) {
+    c.syncedVersion_ = c.transform().version();
+    c.syncedLayer_ = c.object().layer();
+    c.shapeDirty_ = false;
+    c.triggerDirty_ = false;
+    const std::string problem = c.sizeProblem();
+    if (!problem.empty()) {
+        dropBody(c);
+        reportProblem(c, problem);
+        return;
+    }
+    c.reportedProblem_.clear();
+    const PlacedShape placed = c.placedShape();
+    if (c.body_ == kNoBody) {
+        BodyDesc desc;
+        desc.shape = placed.shape;
+        desc.pose = placed.pose;
+        desc.layerBits = layerBit(c.syncedLayer_);
+        desc.trigger = c.isTrigger_;
+        desc.owner = &c.object();
+        desc.user = &c;
+        desc.order = c.order_;
+        c.body_ = world_.add(desc);
+        c.syncedShape_ = placed.shape;
+        if (c.body_ == kNoBody) reportProblem(c, "its placement is not finite");
+        return;
+    }
+    if (!sameShape(placed.shape, c.syncedShape_)) {
+        world_.setShape(c.body_, placed.shape);
+        c.syncedShape_ = placed.shape;
+    }
+    if (!world_.setPose(c.body_, placed.pose)) reportProblem(c, "its placement is not finite");
+    world_.setLayerBits(c.body_, layerBit(c.syncedLayer_));
+    world_.setTrigger(c.body_, c.isTrigger_);
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            std::uint32_t mask, Triggers triggers) {
+    sync();
+    const auto hit = world_.raycast(origin, direction, maxDistance, {mask, triggers == Triggers::Hit});
+    if (!hit) return {};
+    return RayHit{hit->point, hit->normal, hit->distance, colliderOf(hit->user)};
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                                   Triggers triggers) {
+    sync();
+    world_.overlapSphere(center, radius, {mask, triggers == Triggers::Hit}, overlapScratch_);
+    std::vector<Collider*> out;
+    out.reserve(overlapScratch_.size());
+    for (const BodyHit& h : overlapScratch_) out.push_back(colliderOf(h.user));
+    return out;
+}
+
+void PhysicsWorld::onPhase(FramePhase phase, Engine&) {
+    if (phase == FramePhase::Physics) runTriggerPass();
+}
+
+void PhysicsWorld::runTriggerPass() {
+    sync();
+    world_.findTriggerTouches(touching_);
+    tracker_.update(touching_, entered_);
+    // Contact calls may disable, move or add colliders; the entries were fixed before the first.
+    const std::vector<BodyPair> entered = entered_;
+    for (const BodyPair& pair : entered) dispatch(pair);
+}
+
+void PhysicsWorld::dispatch(const BodyPair& pair) {
+    Collider* a = colliderOf(world_.user(pair.first));
+    Collider* b = colliderOf(world_.user(pair.second));
+    if (!a || !b) return;  // an earlier contact call took one of them out
+    std::vector<Ref<Component>> toA;
+    std::vector<Ref<Component>> toB;
+    for (Component* c : a->object().getComponents<Component>()) toA.emplace_back(c);
+    for (Component* c : b->object().getComponents<Component>()) toB.emplace_back(c);
+    const Ref<Collider> refA(a);
+    const Ref<Collider> refB(b);
+    for (const Ref<Component>& r : toA) {
+        if (Component* c = r.get(); c && refB) c->onTriggerContact(*b);
+    }
+    for (const Ref<Component>& r : toB) {
+        if (Component* c = r.get(); c && refA) c->onTriggerContact(*a);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+// EnemyBase registers as a component of its own: a level's enemy templates can carry it while an
+// enemy kind has no behaviour yet.
+#include "game/enemies/EnemyBase.h"
+
+namespace game {
+
+RIDGELINE_COMPONENT(EnemyBase)
+
+}  // namespace game

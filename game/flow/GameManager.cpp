@@ -1,0 +1,329 @@
+// The flow controller: start-up, pointer handling per frame, damage to the player, the camera
+// shake and the win and death sequences.
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+
+#include "game/camera/CameraBehaviour.h"
+#include "game/camera/GameCamera.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/LevelChecker.h"
+#include "game/flow/SaveKeys.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHealthBar.h"
+#include "game/services/Trace.h"
+#include "game/ui/GameMenu.h"
+#include "game/ui/OpenScene.h"
+#include "game/ui/SupplyManager.h"
+#include "game/ui/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiSystem.h"
+
+namespace game {
+
+using platform::Routine;
+
+GameManager* GameManager::instance = nullptr;
+
+void GameManager::onCreate() {
+    engine().time().targetFrameRate = 60;
+    instance = this;
+    if (openScene) openScene->OpenSceneAnimation();
+    currentGameState = GAME_STATE::READY;
+    if (GameMenu* menu = gameMenu()) menu->SetLevelText(GetCurrentLevel());
+    if (uiManager && uiManager->startMenu) {
+        uiManager->startMenu->setActive(true);
+        traceEvent(engine(), "screen", {{"which", "start"}});
+    }
+    LoadLevel();
+    if (!levelData) return;  // nothing to play; loadFailure says why
+    levelData->Init();
+    if (player) player->Init();
+    InitCamera();
+    playerHPMax = currentPlayerHP = levelData->playerHP;
+    currentHat = 0.25f * levelData->playerHP;
+    currentShield = 0.5f * levelData->playerHP;
+    if (GameMenu* menu = gameMenu()) menu->ActiveSegment(static_cast<int>(levelData->levelSegmentList.size()));
+    UpdateEnemiesStatus();
+    ShowCoinUI();
+    if (levelData->currentLevelType == levelType::PLAYER_CAR)
+        if (GameMenu* menu = gameMenu()) menu->HideSupplyItemRoot();
+}
+
+void GameManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int GameManager::GetCurrentLevel() {
+    platform::SettingsStore& store = engine().store();
+    const int stored = store.get(SaveKeys::CurrentLevel);
+    if (stored == 0) return 1;
+    if (stored >= 1 && stored <= totalLevel) return stored;
+    // Past the last level (or a damaged value): play starts again at level 1.
+    store.set(SaveKeys::CurrentLevel, 1);
+    return 1;
+}
+
+void GameManager::LoadLevel() {
+    const int level = GetCurrentLevel();
+    std::string problem;
+    if (LoadLevelNumber(level, problem)) return;
+    if (level != 1) {
+        engine().log().line(problem + "; playing level 1 instead");
+        if (LoadLevelNumber(1, problem)) return;
+    }
+    engine().log().line(problem);
+    loadFailure = problem;
+}
+
+bool GameManager::LoadLevelNumber(int level, std::string& problem) {
+    const std::string resource = "levels/Level" + std::to_string(level);
+    std::string error;
+    const auto levelTemplate = engine().loader().loadTemplate(resource, &error);
+    if (!levelTemplate) {
+        problem = error;
+        return false;
+    }
+    const auto problems = checkLevel(engine().loader(), resource);
+    if (!problems.empty()) {
+        problem = problems.front().line() + " (the level is refused)";
+        return false;
+    }
+    platform::SceneObject* root = engine().instantiate(*levelTemplate);
+    levelData = root ? root->getComponent<GameLevelData>() : nullptr;
+    traceEvent(engine(), "scene", {{"name", engine().currentSceneName()}, {"level", level}});
+    return true;
+}
+
+void GameManager::InitCamera() {
+    if (!cameraBehavior) return;
+    if (levelData->currentLevelType == levelType::PLAYER_CAR)
+        cameraBehavior->SwitchJeepShot();
+    else
+        cameraBehavior->SwitchReady();
+}
+
+void GameManager::ShowCoinUI() {
+    if (GameMenu* menu = gameMenu()) menu->SetCoinText(engine().store().get(SaveKeys::Coin));
+}
+
+void GameManager::UpdatePlayerHP() {
+    GameMenu* menu = gameMenu();
+    if (menu && menu->playHPFill) menu->playHPFill->setValue(currentPlayerHP / playerHPMax);
+}
+
+void GameManager::UpdateHat() {
+    if (!supplyManager || supplyManager->hasHat != 1) return;
+    if (player && player->shieldBar && player->shieldBar->greenBar)
+        player->shieldBar->greenBar->setFillAmount(currentHat / (playerHPMax * 0.25f));
+}
+
+void GameManager::UpdateShield() {
+    if (!supplyManager || supplyManager->hasShied != 1) return;
+    if (player && player->shieldBar && player->shieldBar->redBar)
+        player->shieldBar->redBar->setFillAmount(currentShield / (playerHPMax * 0.5f));
+}
+
+void GameManager::ResetSupply() {
+    if (!levelData) return;
+    currentHat = 0.25f * levelData->playerHP;
+    currentShield = 0.5f * levelData->playerHP;
+}
+
+void GameManager::AddDamageToPlayer(float damage) {
+    TakeDamageInLayers(damage);
+    traceEvent(engine(), "player_hit",
+               {{"damage", damage}, {"helmet", currentHat}, {"shield", currentShield}, {"health", currentPlayerHP}});
+}
+
+// Each layer takes the whole damage of the hit; what empties a layer goes on whole to the next.
+void GameManager::TakeDamageInLayers(float damage) {
+    const bool hasHat = supplyManager && supplyManager->hasHat == 1;
+    const bool hasShied = supplyManager && supplyManager->hasShied == 1;
+    if (hasHat && currentHat > 0) {
+        currentHat -= damage;
+        UpdateHat();
+        if (currentHat > 0) return;
+    }
+    if (hasShied && currentShield > 0) {
+        currentShield -= damage;
+        UpdateShield();
+        if (currentShield > 0) return;
+    }
+    if (player && player->shieldBar) player->shieldBar->object().setActive(false);
+    currentPlayerHP -= damage;
+    if (currentPlayerHP <= 0) {
+        currentPlayerHP = 0;
+        currentGameState = GAME_STATE::DEAD;
+        startRoutine(ShowGameOver());
+    }
+    UpdatePlayerHP();
+}
+
+void GameManager::CamShake() { startRoutine(CamShakeIE(0.5f, 0.2f)); }
+
+Routine GameManager::CamShakeIE(float duration, float magnitude) {
+    if (!camRoot) co_return;
+    const platform::Vec3 saved = camRoot->position();
+    float elapsed = 0;
+    while (elapsed < duration) {
+        const float r1 = engine().random().range(-1, 1);
+        const float r2 = engine().random().range(-1, 1);
+        if (!camRoot) co_return;
+        camRoot->setPosition({r1 * magnitude, r2 * magnitude, saved.z});
+        elapsed += engine().time().dt;
+        co_await platform::nextFrame();
+    }
+    if (camRoot) camRoot->setPosition(saved);
+}
+
+void GameManager::TapToPlay() {
+    if (!levelData) return;
+    if (levelData->currentLevelType == levelType::PLAYER_CAR) {
+        currentGameState = GAME_STATE::SHOOTING;
+    } else if (levelData->currentLevelType == levelType::PLAYER_RUN) {
+        currentGameState = GAME_STATE::PLAYER_MOVING;
+        if (player) player->StartSpawnMove();
+    } else {
+        return;
+    }
+    levelData->ActiveEnemies();
+    if (uiManager && uiManager->startMenu) uiManager->startMenu->setActive(false);
+}
+
+void GameManager::onUpdate() {
+    if (IsPointerOverUIObject()) return;
+    if (!levelData) return;
+    if (levelData->currentLevelType == levelType::PLAYER_CAR)
+        PlayerShootingCarMode();
+    else if (levelData->currentLevelType == levelType::PLAYER_RUN)
+        PlayerShootingRunMode();
+}
+
+void GameManager::PlayerShootingRunMode() {
+    const platform::Input& input = engine().service<platform::Input>();
+    switch (currentGameState.get()) {
+        case GAME_STATE::SUPPLY:
+            if (player) player->Cover();
+            break;
+        case GAME_STATE::COVER:
+            if (player) player->Cover();
+            if (input.pointerHeld()) currentGameState = GAME_STATE::SHOOTING;
+            break;
+        case GAME_STATE::SHOOTING:
+            if (player) player->Fire();
+            if (input.pointerUp()) currentGameState = GAME_STATE::COVER;
+            break;
+        case GAME_STATE::READY:
+        case GAME_STATE::PLAYER_MOVING:
+        case GAME_STATE::WIN:
+        case GAME_STATE::DEAD:
+            break;
+    }
+}
+
+void GameManager::PlayerShootingCarMode() {
+    const platform::Input& input = engine().service<platform::Input>();
+    switch (currentGameState.get()) {
+        case GAME_STATE::SUPPLY:
+            if (player) player->Cover();
+            break;
+        case GAME_STATE::COVER:
+            if (input.pointerDown()) currentGameState = GAME_STATE::SHOOTING;
+            break;
+        case GAME_STATE::SHOOTING:
+            if (input.pointerUp()) currentGameState = GAME_STATE::COVER;
+            break;
+        case GAME_STATE::READY:
+        case GAME_STATE::PLAYER_MOVING:
+        case GAME_STATE::WIN:
+        case GAME_STATE::DEAD:
+            break;
+    }
+}
+
+bool GameManager::IsPointerOverUIObject() const {
+    const platform::Vec2 at = engine().service<platform::Input>().pointerPosition();
+    const auto hits = engine().service<platform::UiSystem>().raycast(at);
+    return std::any_of(hits.begin(), hits.end(), [](const platform::UiHit& h) { return h.hasButton(); });
+}
+
+void GameManager::UpdateEnemiesStatus() {
+    GameMenu* menu = gameMenu();
+    if (!menu || !levelData) return;
+    const GameLevelData& level = *levelData;
+    menu->SetEnemiesTotal(level.currentEnemyInSegment);
+    const int segments = static_cast<int>(level.levelSegmentList.size());
+    for (int i = 0; i < segments; ++i) {
+        if (i < level.currentSegment) {
+            menu->ShowProcessingInWave(i, 1);
+        } else if (i == level.currentSegment) {
+            const float total = static_cast<float>(level.GetEnemiesTotalInSegment());
+            const float left = static_cast<float>(level.currentEnemyInSegment);
+            menu->ShowProcessingInWave(i, (total - left) / total);
+        } else {
+            menu->ShowProcessingInWave(i, 0);
+        }
+    }
+}
+
+void GameManager::GameWin() {
+    currentGameState = GAME_STATE::WIN;
+    startRoutine(ShowWin());
+}
+
+Routine GameManager::ShowWin() {
+    if (cameraBehavior) cameraBehavior->SwitchWin();
+    if (winEffect) winEffect->setActive(true);
+    if (player) player->WinAnimation();
+    co_await platform::wait(2.0f);
+    if (uiManager) uiManager->ShowWin();
+    if (levelData) AddBonusCoin(levelData->reward);
+    engine().store().set(SaveKeys::CurrentLevel, GetCurrentLevel() + 1);
+}
+
+void GameManager::GameOver() {
+    currentGameState = GAME_STATE::DEAD;
+    startRoutine(ShowGameOver());
+}
+
+Routine GameManager::ShowGameOver() {
+    if (cameraBehavior) cameraBehavior->SwitchDie();
+    if (player) player->DieAnimation();
+    co_await platform::wait(2.0f);
+    if (uiManager) uiManager->ShowLose();
+}
+
+void GameManager::AddBonusCoin(int _coin) {
+    platform::SettingsStore& store = engine().store();
+    store.set(SaveKeys::Coin, store.get(SaveKeys::Coin) + _coin);
+}
+
+void GameManager::NextLevel() { engine().loadScene("main"); }
+
+GameMenu* GameManager::gameMenu() const { return uiManager ? uiManager->gameMenu.get() : nullptr; }
+
+void GameManager::describe(platform::Fields<GameManager>& f) {
+    f.priority(-100);  // the others read instance at their own creation
+    f.field("cameraBehavior", &GameManager::cameraBehavior);
+    f.field("player", &GameManager::player);
+    f.field("camScript", &GameManager::camScript);
+    f.field("openScene", &GameManager::openScene);
+    f.field("totalLevel", &GameManager::totalLevel);
+    f.field("uiManager", &GameManager::uiManager);
+    f.field("supplyManager", &GameManager::supplyManager);
+    f.field("winEffect", &GameManager::winEffect);
+    f.field("camRoot", &GameManager::camRoot);
+    f.op("TapToPlay", &GameManager::TapToPlay);
+    f.op("GameWin", &GameManager::GameWin);
+    f.op("GameOver", &GameManager::GameOver);
+    f.op("CamShake", &GameManager::CamShake);
+    f.op("ResetSupply", &GameManager::ResetSupply);
+    f.op("NextLevel", &GameManager::NextLevel);
+}
+
+RIDGELINE_COMPONENT(GameManager)
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// GameManager: the hub of one play of one level. At its creation it loads the saved level and
+// sets everything up; every frame it turns the pointer into cover and shoot changes; it takes
+// the enemies' damage to the player, shakes the camera and runs the win and death sequences.
+#pragma once
+
+#include <string>
+
+#include "game/flow/GameState.h"
+#include "game/flow/GameStateField.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+class CameraBehaviour;
+class GameCamera;
+class GameLevelData;
+class GameMenu;
+class OpenScene;
+class Player;
+class SupplyManager;
+class UIManager;
+
+class GameManager : public platform::Component {
+public:
+    static GameManager* instance;
+
+    GameStateField currentGameState{*this};
+    platform::Ref<CameraBehaviour> cameraBehavior;
+    platform::Ref<Player> player;
+    platform::Ref<GameCamera> camScript;
+    platform::Ref<OpenScene> openScene;
+    int totalLevel = 0;
+    platform::Ref<GameLevelData> levelData;
+    platform::Ref<UIManager> uiManager;
+    platform::Ref<SupplyManager> supplyManager;
+    platform::Ref<platform::SceneObject> winEffect;
+    platform::Ref<platform::Transform> camRoot;
+    float playerHPMax = 0;
+    float currentPlayerHP = 0;
+    float currentHat = 0;
+    float currentShield = 0;
+
+    // Why the level could not be loaded, when not even level 1 could be; empty otherwise. The
+    // executable stops on it.
+    std::string loadFailure;
+
+    int GetCurrentLevel();
+    void LoadLevel();
+    void InitCamera();
+    void ShowCoinUI();
+    void UpdatePlayerHP();
+    void UpdateHat();
+    void UpdateShield();
+    void ResetSupply();
+    void AddDamageToPlayer(float damage);
+    void CamShake();
+    platform::Routine CamShakeIE(float duration, float magnitude);
+    void TapToPlay();
+    void PlayerShootingRunMode();
+    void PlayerShootingCarMode();
+    bool IsPointerOverUIObject() const;
+    void UpdateEnemiesStatus();
+    void GameWin();
+    platform::Routine ShowWin();
+    void GameOver();
+    platform::Routine ShowGameOver();
+    void AddBonusCoin(int _coin);
+    void NextLevel();
+
+    void onCreate() override;
+    void onUpdate() override;
+    void onDestroy() override;
+
+    static void describe(platform::Fields<GameManager>& f);
+
+private:
+    GameMenu* gameMenu() const;
+    bool LoadLevelNumber(int level, std::string& problem);
+    void TakeDamageInLayers(float damage);
+};
+
+}  // namespace game

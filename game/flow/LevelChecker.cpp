@@ -1,0 +1,252 @@
+// The level checker works on the file's JSON, so that every problem names its JSON path. The
+// loader has compiled the file first: references resolve and values have the right kinds.
+#include "game/flow/LevelChecker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "game/enemies/EnemyBase.h"
+#include "platform/core/Json.h"
+#include "platform/core/Loader.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+namespace {
+
+using platform::Json;
+
+struct ObjectEntry {
+    const Json* json = nullptr;
+    std::string path;
+};
+
+// A component of an object, found by type name, with its path.
+struct ComponentEntry {
+    const Json* json = nullptr;
+    std::string path;
+    explicit operator bool() const { return json != nullptr; }
+};
+
+const Json kEmpty = Json::array();
+
+const Json& member(const Json& j, const char* key) {
+    return j.is_object() && j.contains(key) ? j[key] : kEmpty;
+}
+
+bool isSet(const Json& ref) { return ref.is_string(); }
+
+std::string idOf(const Json& ref) {
+    const std::string s = ref.get<std::string>();
+    const std::size_t slash = s.find('/');
+    return s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+}
+
+class Checker {
+public:
+    Checker(platform::Loader& loader, std::string file) : loader_(loader), file_(std::move(file)) {}
+
+    std::vector<LevelProblem> run(const Json& doc) {
+        const Json& root = doc["object"];
+        index(root, "object");
+        const ComponentEntry level = component(root, "object", "GameLevelData");
+        if (!level) {
+            problem("object.components", "the root object carries no GameLevelData");
+            return std::move(problems_);
+        }
+        checkLevelData(level);
+        return std::move(problems_);
+    }
+
+private:
+    void problem(const std::string& path, const std::string& what) { problems_.push_back({file_, path, what}); }
+
+    void index(const Json& obj, const std::string& path) {
+        if (obj.contains("id")) ids_[obj["id"].get<std::string>()] = {&obj, path};
+        const Json& children = member(obj, "children");
+        for (std::size_t i = 0; i < children.size(); ++i)
+            index(children[i], path + ".children[" + std::to_string(i) + "]");
+    }
+
+    // The components an object carries: its own, or those of the root of the template it places.
+    const Json& componentsOf(const Json& obj) {
+        if (!obj.contains("template")) return member(obj, "components");
+        const std::string resource = obj["template"].get<std::string>();
+        auto it = nested_.find(resource);
+        if (it == nested_.end()) {
+            Json doc = Json::object();
+            std::ifstream in(loader_.assetsDir() / (resource + ".json"), std::ios::binary);
+            if (in) {
+                std::stringstream text;
+                text << in.rdbuf();
+                doc = Json::parse(text.str(), nullptr, false);
+            }
+            it = nested_.emplace(resource, std::move(doc)).first;
+        }
+        const Json& d = it->second;
+        return d.is_object() && d.contains("object") ? componentsOf(d["object"]) : kEmpty;
+    }
+
+    ComponentEntry component(const Json& obj, const std::string& path, std::string_view type) {
+        const Json& comps = componentsOf(obj);
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (comps[i].is_object() && comps[i].value("type", "") == type)
+                return {&comps[i], obj.contains("template") ? path : path + ".components[" + std::to_string(i) + "]"};
+        return {};
+    }
+
+    const ObjectEntry* target(const Json& ref) {
+        if (!isSet(ref)) return nullptr;
+        auto it = ids_.find(idOf(ref));
+        return it == ids_.end() ? nullptr : &it->second;
+    }
+
+    void checkLevelData(const ComponentEntry& level) {
+        const std::string& lp = level.path;
+        const Json& data = *level.json;
+        const bool car = data.value("currentLevelType", "PLAYER_RUN") == "PLAYER_CAR";
+        copters_ = isSet(member(data, "copters"));
+        const Json& segments = member(data, "levelSegmentList");
+        const Json& paths = member(data, "playerPathList");
+
+        if (segments.empty()) problem(lp + ".levelSegmentList", "a level holds at least one segment");
+        if (car && segments.size() > 1)
+            problem(lp + ".levelSegmentList", "a car level holds exactly one segment, not " + std::to_string(segments.size()));
+        if (car && !isSet(member(data, "playerCar"))) problem(lp + ".playerCar", "a car level needs its jeep (playerCar)");
+        if (paths.size() != segments.size())
+            problem(lp + ".playerPathList", "holds " + std::to_string(paths.size()) + " paths for " +
+                                                std::to_string(segments.size()) + " segments; one path per segment");
+        for (std::size_t k = 0; k < paths.size(); ++k) checkPath(member(paths[k], "path"), k, lp + ".playerPathList[" + std::to_string(k) + "].path");
+        for (std::size_t s = 0; s < segments.size(); ++s)
+            checkSegment(segments[s], lp + ".levelSegmentList[" + std::to_string(s) + "]");
+    }
+
+    void checkPath(const Json& nodes, std::size_t k, const std::string& path) {
+        const std::size_t least = k == 0 ? 1 : 2;
+        if (nodes.size() < least)
+            problem(path, k == 0 ? "the first path holds at least one node"
+                                 : "every path after the first holds at least two nodes");
+        for (std::size_t j = 0; j < nodes.size(); ++j)
+            if (!isSet(nodes[j])) problem(path + "[" + std::to_string(j) + "]", "a path node must be set");
+    }
+
+    void checkSegment(const Json& segment, const std::string& path) {
+        const Json& waves = member(segment, "enemyWaves");
+        if (waves.empty()) problem(path + ".enemyWaves", "a segment holds at least one wave");
+        for (std::size_t w = 0; w < waves.size(); ++w) {
+            const std::string wpath = path + ".enemyWaves[" + std::to_string(w) + "]";
+            const ObjectEntry* obj = target(waves[w]);
+            const ComponentEntry wave = obj ? component(*obj->json, obj->path, "EnemyWave") : ComponentEntry{};
+            if (!wave) {
+                problem(wpath, "a wave must be set");
+                continue;
+            }
+            if (checked_.insert(wave.json).second) checkWave(wave);
+        }
+    }
+
+    void checkWave(const ComponentEntry& wave) {
+        const std::string& wp = wave.path;
+        const Json& data = *wave.json;
+        const Json& models = member(data, "enemyModelList");
+        const Json& gens = member(data, "enemyGenPoint");
+        const Json& patrols = member(data, "enemyPatrolPoint");
+        if (models.empty()) problem(wp + ".enemyModelList", "a wave holds at least one enemy model");
+        if (gens.size() < models.size())
+            problem(wp + ".enemyGenPoint", "holds " + std::to_string(gens.size()) + " creation points for " +
+                                               std::to_string(models.size()) + " enemy models; each model needs its own");
+        for (std::size_t i = 0; i < std::min(gens.size(), models.size()); ++i)
+            if (!isSet(gens[i])) problem(wp + ".enemyGenPoint[" + std::to_string(i) + "]", "a creation point must be set");
+
+        bool walkers = false, fromCopter = data.value("isInCop", false);
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            const bool cop = models[i].value("enemyType", "None") == "SodierFromCop";
+            walkers |= !cop;
+            fromCopter |= cop;
+            checkModel(models[i], wp + ".enemyModelList[" + std::to_string(i) + "]");
+        }
+        if (walkers && patrols.empty())
+            problem(wp + ".enemyPatrolPoint", "a wave with enemies other than SodierFromCop needs at least one patrol point");
+        for (std::size_t i = 0; i < patrols.size(); ++i) {
+            const std::string ppath = wp + ".enemyPatrolPoint[" + std::to_string(i) + "]";
+            const ObjectEntry* obj = target(patrols[i]);
+            if (!obj)
+                problem(ppath, "a patrol point must be set");
+            else if (!component(*obj->json, obj->path, "EnemyPoint"))
+                problem(ppath, "the patrol point \"#" + idOf(patrols[i]) + "\" carries no EnemyPoint");
+        }
+        if (fromCopter && !copters_)
+            problem(wp + (data.value("isInCop", false) ? ".isInCop" : ".enemyModelList"),
+                    "a helicopter wave needs the level's helicopter (copters of GameLevelData)");
+    }
+
+    void checkModel(const Json& model, const std::string& path) {
+        if (!model.contains("enemyTemplate") || !model["enemyTemplate"].is_string()) {
+            problem(path + ".enemyTemplate", "each enemy model needs an enemyTemplate");
+            return;
+        }
+        const std::string resource = model["enemyTemplate"].get<std::string>();
+        std::string error;
+        const auto t = loader_.loadTemplate(resource, &error);
+        if (!t) {
+            problem(path + ".enemyTemplate", error);
+            return;
+        }
+        const auto types = t->rootComponentTypes();
+        const bool enemy = std::any_of(types.begin(), types.end(), [](const platform::TypeInfo* type) {
+            return dynamic_cast<const EnemyBase*>(type->prototype.get()) != nullptr;
+        });
+        if (!enemy) problem(path + ".enemyTemplate", "the root of \"" + resource + "\" carries no EnemyBase");
+    }
+
+    platform::Loader& loader_;
+    std::string file_;
+    std::map<std::string, ObjectEntry> ids_;
+    std::map<std::string, Json> nested_;
+    std::set<const Json*> checked_;
+    bool copters_ = false;
+    std::vector<LevelProblem> problems_;
+};
+
+LevelProblem fromLoaderLine(const std::string& line) {
+    const std::size_t a = line.find(": ");
+    const std::size_t b = a == std::string::npos ? a : line.find(": ", a + 2);
+    if (b == std::string::npos) return {"", "$", line};
+    return {line.substr(0, a), line.substr(a + 2, b - a - 2), line.substr(b + 2)};
+}
+
+}  // namespace
+
+std::vector<LevelProblem> checkLevel(platform::Loader& loader, std::string_view resource) {
+    std::string error;
+    if (!loader.loadTemplate(resource, &error)) return {fromLoaderLine(error)};
+    const std::filesystem::path file = loader.assetsDir() / (std::string(resource) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json doc = Json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("object"))
+        return {{file.string(), "$", "the file changed while it was checked"}};
+    return Checker(loader, file.string()).run(doc);
+}
+
+std::vector<LevelProblem> checkAllLevels(platform::Loader& loader) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(loader.assetsDir() / "levels", ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::vector<LevelProblem> all;
+    if (ec) all.push_back({(loader.assetsDir() / "levels").string(), "$", "cannot list the level folder: " + ec.message()});
+    for (const auto& n : names) {
+        auto p = checkLevel(loader, "levels/" + n);
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    return all;
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// Game events for the --trace file: one JSON line per event with the simulated time and frame.
+// Without --trace it does nothing, so the game calls it freely.
+//
+// Events and their fields (the game writes these):
+//   scene      name, level          a scene started a level
+//   state      from, to             currentGameState changed
+//   wave       segment, wave, what  a wave was "created" or "started"
+//   enemy_dead type, segment, left  an enemy died; left = enemies left in its segment
+//   player_hit damage, helmet, shield, health   the pools after a hit on the player
+//   store      key, value           a settings-store write
+//   camera     mode                 the camera mode switched (CAMERA_STATE name)
+//   screen     which                a screen or panel showed ("start", "hud", "supply", "win", "lose", ...)
+//   log        text                 a debug log line
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+class Engine;
+}
+
+namespace game {
+
+void traceEvent(platform::Engine& engine, std::string_view type, nlohmann::json fields = nlohmann::json::object());
+
+}  // namespace game

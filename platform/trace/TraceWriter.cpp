@@ -1,0 +1,36 @@
+#include "platform/trace/TraceWriter.h"
+
+#include <cstring>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+TraceWriter::~TraceWriter() {
+    if (logSink_) engine_.log().removeSink(logSink_);
+}
+
+bool TraceWriter::open(const std::filesystem::path& file, std::string& problem) {
+    out_.open(file, std::ios::out | std::ios::trunc);
+    if (!out_) {
+        problem = "--trace: cannot write \"" + file.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    if (!logSink_)
+        logSink_ = engine_.log().addSink([this](std::string_view line) { write("log", {{"text", std::string(line)}}); });
+    return true;
+}
+
+void TraceWriter::write(std::string_view type, const Json& fields) {
+    if (!out_.is_open()) return;
+    nlohmann::ordered_json line;
+    line["t"] = engine_.time().now;
+    line["frame"] = engine_.time().frameCount;
+    line["type"] = std::string(type);
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    // Flushed per line, so a run that stops early still leaves what happened up to then.
+    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+}  // namespace platform

@@ -38,6 +38,8 @@ public:
 
 private:
     platform::Transform& MainCamera() const;
+    // Sets the mode; a change is written to the trace.
+    void SetMode(CAMERA_STATE mode);
 };
 
 }  // namespace game

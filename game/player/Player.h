@@ -12,8 +12,7 @@
 
 namespace platform {
 class NavAgent;
-class BoxCollider;
-}  // namespace platform
+}
 
 namespace game {
 
@@ -50,7 +49,6 @@ public:
     void DieAnimation();
     void Respawn();
 
-    void onCreate() override;
     void onUpdate() override;
 
     static void describe(platform::Fields<Player>& f);
@@ -62,8 +60,6 @@ private:
     void SetDestination(const platform::Transform& node);
     void ShowHatParts();
     void ShowShieldParts();
-
-    platform::Ref<platform::BoxCollider> boxCollider_;  // the pose collider on this object
 };
 
 }  // namespace game

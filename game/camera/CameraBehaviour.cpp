@@ -1,0 +1,80 @@
+// Camera mode switches: each sets the mode and places the main camera at once.
+#include "game/camera/CameraBehaviour.h"
+
+#include "game/camera/GameCamera.h"
+#include "game/services/Trace.h"
+
+namespace game {
+
+CameraBehaviour* CameraBehaviour::instance = nullptr;
+
+platform::Transform& CameraBehaviour::MainCamera() const {
+    return gameCamera ? gameCamera->transform() : transform();
+}
+
+void CameraBehaviour::SetMode(CAMERA_STATE mode) {
+    const bool changed = mode != cameraState;
+    cameraState = mode;
+    if (changed) traceEvent(engine(), "camera", {{"mode", platform::enumName(mode)}});
+}
+
+void CameraBehaviour::SwitchReady() {
+    SetMode(CAMERA_STATE::Ready);
+    if (readyCameraTrans) MainCamera().setPosition(readyCameraTrans->position());
+}
+
+void CameraBehaviour::Switch3RD() {
+    gameCamera->SwithCamFollowDirection();
+    gameCamera->CaculateOffset();
+    SetMode(CAMERA_STATE::ThirdPerson);
+}
+
+void CameraBehaviour::SwitchJeepShot() {
+    SetMode(CAMERA_STATE::Jeep);
+    if (jeepShootCameraTrans) MainCamera().setPosition(jeepShootCameraTrans->position());
+    gameCamera->CaculateOffset();
+}
+
+void CameraBehaviour::SwitchWin() {
+    SetMode(CAMERA_STATE::Win);
+    MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
+    gameCamera->SwithWinCam();
+}
+
+void CameraBehaviour::SwitchDie() {
+    SetMode(CAMERA_STATE::Death);
+    MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
+    gameCamera->SwithDieCam();
+}
+
+void CameraBehaviour::SwitchFps() {
+    SetMode(CAMERA_STATE::Fps);
+    if (tpsCameraTrans) MainCamera().setPosition(tpsCameraTrans->position());
+    gameCamera->CaculateOffset();
+}
+
+void CameraBehaviour::onCreate() { instance = this; }
+
+void CameraBehaviour::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CameraBehaviour::describe(platform::Fields<CameraBehaviour>& f) {
+    f.field("readyCameraTrans", &CameraBehaviour::readyCameraTrans);
+    f.field("tpsCameraTrans", &CameraBehaviour::tpsCameraTrans);
+    f.field("winCameraTrans", &CameraBehaviour::winCameraTrans);
+    f.field("jeepShootCameraTrans", &CameraBehaviour::jeepShootCameraTrans);
+    f.field("dieCameraTrans", &CameraBehaviour::dieCameraTrans);
+    f.field("cameraState", &CameraBehaviour::cameraState);
+    f.field("gameCamera", &CameraBehaviour::gameCamera);
+    f.op("SwitchReady", &CameraBehaviour::SwitchReady);
+    f.op("Switch3RD", &CameraBehaviour::Switch3RD);
+    f.op("SwitchJeepShot", &CameraBehaviour::SwitchJeepShot);
+    f.op("SwitchWin", &CameraBehaviour::SwitchWin);
+    f.op("SwitchDie", &CameraBehaviour::SwitchDie);
+    f.op("SwitchFps", &CameraBehaviour::SwitchFps);
+}
+
+RIDGELINE_COMPONENT(CameraBehaviour)
+
+}  // namespace game

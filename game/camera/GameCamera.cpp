@@ -1,0 +1,216 @@
+// The follow camera's per-frame placement by mode, its finger-aimed orbits and its turns.
+#include "game/camera/GameCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/camera/CameraBehaviour.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+
+namespace game {
+
+namespace {
+
+using platform::Quat;
+using platform::Vec3;
+
+// A value below the lower limit becomes the lower limit, else one above the upper the upper.
+float ClampAngle(float v, float lo, float hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+Quat LevelView(float yaw) { return platform::euler(0, yaw, 0); }
+
+}  // namespace
+
+void GameCamera::onCreate() {
+    cam = transform();
+    offset = transform().position() - AvatarPosition();
+    const Vec3 centre = player ? player->position() : Vec3{0, 0, 0};
+    cam->setPosition(centre + pivotOffset + camOffset);
+    cam->setRotation(platform::identityRotation());
+    relPivotOffset_ = pivotOffset;
+    relCamOffset_ = camOffset;
+    angleH = player ? player->eulerAngles().y : 0;
+    currentCamRotate = 0;
+    currentDirection = CAM_DIRECTION::UP;
+    targetMaxVerticalAngle = maxVerticalAngle;
+    angleV = 0;
+}
+
+void GameCamera::onUpdate() { UpdateCamera(); }
+
+Vec3 GameCamera::AvatarPosition() const {
+    const GameManager* gm = GameManager::instance;
+    if (gm && gm->player) return gm->player->transform().position();
+    return player ? player->position() : Vec3{0, 0, 0};
+}
+
+void GameCamera::UpdateCamera() {
+    switch (cameraBehaviour->cameraState) {
+    case CAMERA_STATE::Ready:
+        transform().setRotation(platform::identityRotation());
+        cameraBehaviour->SwitchReady();
+        break;
+    case CAMERA_STATE::ThirdPerson:
+        UpdateThirdPerson();
+        break;
+    case CAMERA_STATE::Jeep:
+        UpdateJeep();
+        break;
+    case CAMERA_STATE::Death:
+        transform().setRotation(LevelView(currentCamRotate));
+        cameraBehaviour->SwitchDie();
+        break;
+    case CAMERA_STATE::Win:
+        transform().setRotation(LevelView(currentCamRotate));
+        cameraBehaviour->SwitchWin();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameCamera::UpdateThirdPerson() {
+    const GAME_STATE state = GameManager::instance->currentGameState;
+    if (state == GAME_STATE::PLAYER_MOVING) {
+        transform().setRotation(LevelView(currentCamRotate));
+        const float t = platform::clamp01(smoothing * engine().time().dt);
+        const Vec3 c = transform().position();
+        transform().setPosition(c + (AvatarPosition() + offset - c) * t);
+    }
+    if (state != GAME_STATE::SHOOTING) return;
+    FingerAiming();
+    angleV = ClampAngle(angleV, minVerticalAngle, targetMaxVerticalAngle);
+    angleH = ClampAngle(angleH, minHorizontalAngle, maxHorizontalAngle);
+    RecoilLift();
+    Orbit(player ? player->position() : Vec3{0, 0, 0}, relCamOffset_);
+}
+
+void GameCamera::UpdateJeep() {
+    if (GameManager::instance->currentGameState != GAME_STATE::SHOOTING) return;
+    FingerAiming();
+    angleV = ClampAngle(angleV, minVerticalAngleJeep, maxVerticalAngleJeep);
+    angleH = ClampAngle(angleH, minHorizontalAngleJeep, maxHorizontalAngleJeep);
+    RecoilLift();
+    const GameLevelData* level = GameManager::instance->levelData.get();
+    const Vec3 car = level && level->playerCar ? level->playerCar->position() : Vec3{0, 0, 0};
+    Orbit(car, relCamOffset_ + Vec3{0, 2, 1.5f});
+}
+
+void GameCamera::Orbit(Vec3 centre, Vec3 camera) {
+    const Quat aim = platform::euler(-angleV, angleH + currentCamRotate, 0);
+    const Quat pivot = platform::euler(0, angleH, 0);
+    cam->setRotation(aim);
+    cam->setPosition(centre + pivot * relPivotOffset_ + aim * camera);
+}
+
+void GameCamera::FingerAiming() {
+    const platform::Input& input = engine().service<platform::Input>();
+    if (input.touchCount() < 1 || input.touchPhase() != platform::TouchPhase::Moved) return;
+    const platform::Vec2 d = glm::clamp(input.touchDelta(), platform::Vec2{-1, -1}, platform::Vec2{1, 1});
+    const float dt = engine().time().dt;
+    angleH += dt * horizontalAimingSpeed * d.x * 2.5f;
+    angleV += dt * verticalAimingSpeed * d.y * 2.5f;
+}
+
+void GameCamera::RecoilLift() {
+    float r = recoilAngle - 360.0f * std::floor(recoilAngle / 360.0f);
+    r = std::clamp(r, 0.0f, 360.0f);
+    if (r > 180) r -= 360;
+    angleV += platform::clamp01(10 * engine().time().dt) * r;
+}
+
+void GameCamera::TurnLeftCam() {
+    switch (currentDirection) {
+    case CAM_DIRECTION::UP: currentDirection = CAM_DIRECTION::LEFT; break;
+    case CAM_DIRECTION::LEFT: currentDirection = CAM_DIRECTION::DOWN; break;
+    case CAM_DIRECTION::RIGHT: currentDirection = CAM_DIRECTION::UP; break;
+    case CAM_DIRECTION::DOWN: currentDirection = CAM_DIRECTION::RIGHT; break;
+    }
+    currentCamRotate -= 90;
+    transform().setRotation(LevelView(currentCamRotate));
+    SetOffSetFollowDirection();
+}
+
+void GameCamera::TurnRightCam() {
+    switch (currentDirection) {
+    case CAM_DIRECTION::UP: currentDirection = CAM_DIRECTION::RIGHT; break;
+    case CAM_DIRECTION::LEFT: currentDirection = CAM_DIRECTION::UP; break;
+    case CAM_DIRECTION::RIGHT: currentDirection = CAM_DIRECTION::DOWN; break;
+    case CAM_DIRECTION::DOWN: currentDirection = CAM_DIRECTION::LEFT; break;
+    }
+    currentCamRotate += 90;
+    transform().setRotation(LevelView(currentCamRotate));
+    SetOffSetFollowDirection();
+}
+
+void GameCamera::SetOffSetFollowDirection() {
+    const Vec3 r = cameraBehaviour->tpsCameraTrans->position();
+    switch (currentDirection) {
+    case CAM_DIRECTION::UP: offset = {0, r.y, r.z}; break;
+    case CAM_DIRECTION::DOWN: offset = {0, r.y, -r.z}; break;
+    case CAM_DIRECTION::LEFT: offset = {-r.z, r.y, 0}; break;
+    case CAM_DIRECTION::RIGHT: offset = {r.z, r.y, 0}; break;
+    }
+}
+
+void GameCamera::CaculateOffset() { offset = transform().position() - AvatarPosition(); }
+
+void GameCamera::PlaceAtOffset(const platform::Transform* reference, float k) {
+    if (!reference) return;
+    const Vec3 p = AvatarPosition();
+    const Vec3 r = reference->position();
+    Vec3 place = p;
+    place.y = p.y + r.y;
+    switch (currentDirection) {
+    case CAM_DIRECTION::UP: place.z = p.z + k * r.z; break;
+    case CAM_DIRECTION::DOWN: place.z = p.z - k * r.z; break;
+    case CAM_DIRECTION::LEFT: place.x = p.x - k * r.z; break;
+    case CAM_DIRECTION::RIGHT: place.x = p.x + k * r.z; break;
+    }
+    transform().setPosition(place);
+}
+
+void GameCamera::SwithCamFollowDirection() { PlaceAtOffset(cameraBehaviour->tpsCameraTrans.get(), 1); }
+
+void GameCamera::SwithWinCam() { PlaceAtOffset(cameraBehaviour->winCameraTrans.get(), 1); }
+
+void GameCamera::SwithDieCam() { PlaceAtOffset(cameraBehaviour->dieCameraTrans.get(), 2); }
+
+void GameCamera::SetMaxVerticalAngle(float angle) { targetMaxVerticalAngle = angle; }
+
+void GameCamera::ResetMaxVerticalAngle() { targetMaxVerticalAngle = maxVerticalAngle; }
+
+void GameCamera::BounceVertical(float degrees) { recoilAngle = degrees; }
+
+void GameCamera::describe(platform::Fields<GameCamera>& f) {
+    f.field("cameraBehaviour", &GameCamera::cameraBehaviour);
+    f.field("smoothing", &GameCamera::smoothing);
+    f.field("player", &GameCamera::player);
+    f.field("pivotOffset", &GameCamera::pivotOffset);
+    f.field("camOffset", &GameCamera::camOffset);
+    f.field("horizontalAimingSpeed", &GameCamera::horizontalAimingSpeed);
+    f.field("verticalAimingSpeed", &GameCamera::verticalAimingSpeed);
+    f.field("maxVerticalAngle", &GameCamera::maxVerticalAngle);
+    f.field("minVerticalAngle", &GameCamera::minVerticalAngle);
+    f.field("maxHorizontalAngle", &GameCamera::maxHorizontalAngle);
+    f.field("minHorizontalAngle", &GameCamera::minHorizontalAngle);
+    f.field("maxVerticalAngleJeep", &GameCamera::maxVerticalAngleJeep);
+    f.field("minVerticalAngleJeep", &GameCamera::minVerticalAngleJeep);
+    f.field("maxHorizontalAngleJeep", &GameCamera::maxHorizontalAngleJeep);
+    f.field("minHorizontalAngleJeep", &GameCamera::minHorizontalAngleJeep);
+    f.op("TurnLeftCam", &GameCamera::TurnLeftCam);
+    f.op("TurnRightCam", &GameCamera::TurnRightCam);
+    f.op("ResetMaxVerticalAngle", &GameCamera::ResetMaxVerticalAngle);
+}
+
+RIDGELINE_COMPONENT(GameCamera)
+
+}  // namespace game

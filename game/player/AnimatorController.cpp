@@ -1,0 +1,22 @@
+// The avatar's animator holder.
+#include "game/player/AnimatorController.h"
+
+#include "platform/render/Animator.h"
+
+namespace game {
+
+void AnimatorController::CrossFade(const std::string& animName, float time) {
+    if (animator) animator->crossFade(animName, time);
+}
+
+void AnimatorController::PlayAnimation(const std::string& /*animName*/, float /*_AnimationSpeed*/) {}
+
+std::string AnimatorController::GetAnimName(const std::string& /*str*/) const { return {}; }
+
+void AnimatorController::describe(platform::Fields<AnimatorController>& f) {
+    f.field("animator", &AnimatorController::animator);
+}
+
+RIDGELINE_COMPONENT(AnimatorController)
+
+}  // namespace game

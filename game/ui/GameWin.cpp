@@ -1,0 +1,37 @@
+// The win screen's labels, sound and coin effect, filled once when it first shows.
+#include "game/ui/GameWin.h"
+
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/GameMenu.h"
+#include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
+
+namespace game {
+
+void GameWin::onCreate() {
+    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->vitory);
+    GameManager& gm = *GameManager::instance;
+    if (rewardCoinText) rewardCoinText->text = std::string("+").append(std::to_string(gm.levelData->reward));
+    if (levelText) levelText->text = GameMenu::LevelTitle(gm.GetCurrentLevel());
+    if (coinText) coinText->text = std::to_string(engine().store().get(SaveKeys::Coin));
+    startRoutine(ShowCoinEffect());
+}
+
+platform::Routine GameWin::ShowCoinEffect() {
+    co_await platform::wait(1.0f);
+    if (coinEffect) coinEffect->setActive(true);
+}
+
+void GameWin::describe(platform::Fields<GameWin>& f) {
+    f.field("rewardCoinText", &GameWin::rewardCoinText);
+    f.field("coinText", &GameWin::coinText);
+    f.field("levelText", &GameWin::levelText);
+    f.field("coinEffect", &GameWin::coinEffect);
+}
+
+RIDGELINE_COMPONENT(GameWin)
+
+}  // namespace game

@@ -49,6 +49,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "The scene to start (default main)");
     cli.add_option("--window", window, "Window or headless screen size as WxH (default 540x960)");
+    cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
+    cli.add_option("--input", o.inputFile, "Play the timed pointer actions of this JSON file")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {
         cli.parse(argc, argv);
@@ -68,7 +74,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     }
     if (!dataDir.empty()) o.dataDir = dataDir;
     o.assetsDir = assets.empty() ? defaultAssets() : std::filesystem::path(assets);
-    if (o.headless && !o.frames && !o.seconds) {
+    if (o.headless && !o.frames && !o.seconds && !o.checkLevels) {
         std::fprintf(stderr, "--headless needs --frames or --seconds to know when to stop\n");
         exitCode = 2;
         return std::nullopt;

@@ -20,6 +20,10 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowGiven = false;
+    std::optional<int> level;           // stored as "CurrentLevel" before start-up
+    std::filesystem::path traceFile;    // game events as JSON lines
+    std::filesystem::path inputFile;    // timed pointer actions instead of the player's
+    bool checkLevels = false;           // check every level file and exit
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

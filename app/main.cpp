@@ -4,19 +4,66 @@
 #include <memory>
 
 #include "Options.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelChecker.h"
+#include "game/flow/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenSettingsStore.h"
 #include "platform/store/StoreError.h"
+#include "platform/trace/InputScript.h"
+#include "platform/trace/TraceWriter.h"
+#include "platform/trace/TracingStore.h"
 
 namespace {
+
+// --check-levels: one line per problem; 2 when there is any.
+int checkLevels(const app::Options& o) {
+    platform::Loader loader(o.assetsDir);
+    const auto problems = game::checkAllLevels(loader);
+    for (const auto& p : problems) std::printf("%s\n", p.line().c_str());
+    if (problems.empty()) std::printf("levels: no problems\n");
+    return problems.empty() ? 0 : 2;
+}
+
+// The trace, the stored level and the scripted pointer; false (after saying why) on a bad value.
+bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shared_ptr<platform::SettingsStore> store) {
+    std::string problem;
+    if (!o.traceFile.empty()) {
+        auto& trace = engine.service<platform::TraceWriter>();
+        if (!trace.open(o.traceFile, problem)) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return false;
+        }
+        store = std::make_shared<platform::TracingStore>(std::move(store), trace);
+    }
+    engine.setStore(std::move(store));
+    if (o.level) engine.store().set(game::SaveKeys::CurrentLevel, *o.level);
+    if (!o.inputFile.empty()) {
+        auto script = platform::InputScript::load(o.inputFile, engine, problem);
+        if (!script) {
+            std::fprintf(stderr, "--input: %s\n", problem.c_str());
+            return false;
+        }
+        engine.service<platform::Input>().setBackend(std::make_unique<platform::InputScript>(std::move(*script)));
+    }
+    return true;
+}
+
+// A level that cannot be played, not even level 1, ends the run.
+bool levelFailed() {
+    const game::GameManager* gm = game::GameManager::instance;
+    if (!gm || gm->loadFailure.empty()) return false;
+    std::fprintf(stderr, "cannot play: %s\n", gm->loadFailure.c_str());
+    return true;
+}
 
 int runHeadless(platform::Engine& engine, const app::Options& o) {
     const double limit = o.seconds ? *o.seconds : 1e300;
     const std::int64_t frames = o.frames ? *o.frames : INT64_MAX;
     while (engine.time().frameCount < frames && engine.time().now < limit - 1e-9) {
         engine.step();
-        if (!engine.lastError().empty()) return 2;
+        if (!engine.lastError().empty() || levelFailed()) return 2;
     }
     return 0;
 }
@@ -28,6 +75,7 @@ int main(int argc, char** argv) {
     const auto options = app::parseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     const app::Options& o = *options;
+    if (o.checkLevels) return checkLevels(o);
 
     platform::EngineConfig config;
     config.headless = o.headless;
@@ -49,10 +97,11 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(config);
-    engine.setStore(platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
+    auto store = platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
         engine.log().line(line);
-    }));
-    if (!engine.loadSceneNow(o.scene)) return 2;
+    });
+    if (!applyPlayOptions(engine, o, std::move(store))) return 2;
+    if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
     if (!o.headless) {
         std::fprintf(stderr, "a window needs the renderer, which this build does not have yet; use --headless\n");

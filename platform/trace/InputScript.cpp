@@ -36,7 +36,9 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
     try {
         if (!doc.is_array()) throw LoadError("$", "expected a list of actions");
         for (std::size_t i = 0; i < doc.size(); ++i) {
-            const std::string path = "[" + std::to_string(i) + "]";
+            std::string path = "[";  // built in steps: GCC 12 warns falsely on "[" + std::string
+            path += std::to_string(i);
+            path += ']';
             const Json& a = doc[i];
             if (!a.is_object() || !a.contains("at")) throw LoadError(path, "expected an object with \"at\"");
             const double at = seconds(a["at"], path + ".at");

@@ -1,0 +1,26 @@
+// EnemyAnimator: holds a soldier's animator; every animation change of a soldier goes through it.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Animator;
+}
+
+namespace game {
+
+class EnemyAnimator : public platform::Component {
+public:
+    platform::Ref<platform::Animator> animator;
+
+    // Cross-fades the animator to the state `animName` over `time` seconds of fixed time.
+    void CrossFade(const std::string& animName, float time);
+
+    static void describe(platform::Fields<EnemyAnimator>& f);
+};
+
+}  // namespace game

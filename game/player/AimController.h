@@ -1,0 +1,31 @@
+// The crosshair in the middle of the screen, where the aim ray goes, and the turning of the
+// carrier towards the follow camera's yaw while the player shoots.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/ScreenRect.h"
+
+namespace game {
+
+class AimController : public platform::Component {
+public:
+    std::string crosshair;          // texture resource ("sprites/crosshair"); empty draws nothing
+    float aimTurnSmoothing = 0.15f; // per degree of remaining angle per second
+
+    // One turning step towards the camera's yaw.
+    void Rotating();
+
+    // The unscaled texture centred on the screen, halves by integer division.
+    static platform::ScreenRect CrosshairRect(int screenWidth, int screenHeight, int textureWidth,
+                                              int textureHeight);
+
+    void onLateUpdate() override;
+    void onGui() override;
+
+    static void describe(platform::Fields<AimController>& f);
+};
+
+}  // namespace game

@@ -54,6 +54,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
     cli.add_option("--input", o.inputFile, "Play the timed pointer actions of this JSON file")
         ->check(CLI::ExistingFile);
+    auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
+    cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
     cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {
@@ -74,6 +78,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     }
     if (!dataDir.empty()) o.dataDir = dataDir;
     o.assetsDir = assets.empty() ? defaultAssets() : std::filesystem::path(assets);
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "--screenshot draws with the window's renderer and cannot be taken --headless; "
+                             "without a display run it under xvfb-run\n");
+        exitCode = 2;
+        return std::nullopt;
+    }
     if (o.headless && !o.frames && !o.seconds && !o.checkLevels) {
         std::fprintf(stderr, "--headless needs --frames or --seconds to know when to stop\n");
         exitCode = 2;

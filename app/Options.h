@@ -24,6 +24,8 @@ struct Options {
     std::filesystem::path traceFile;    // game events as JSON lines
     std::filesystem::path inputFile;    // timed pointer actions instead of the player's
     bool checkLevels = false;           // check every level file and exit
+    std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
+    double screenshotAt = 0;            // simulated seconds
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

@@ -8,6 +8,7 @@
 #include "game/flow/LevelChecker.h"
 #include "game/flow/SaveKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/render/WindowLoop.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenSettingsStore.h"
 #include "platform/store/StoreError.h"
@@ -68,6 +69,25 @@ int runHeadless(platform::Engine& engine, const app::Options& o) {
     return 0;
 }
 
+// A window at the real frame rate, or the fixed frames up to a screenshot; --frames and
+// --seconds end a windowed run too (not a screenshot run: it ends with its frame).
+int runWindow(platform::Engine& engine, const app::Options& o) {
+    platform::RenderConfig render;
+    render.width = o.windowWidth;
+    render.height = o.windowHeight;
+    if (!o.screenshot.empty()) {
+        render.screenshot = o.screenshot;
+        render.screenshotAt = o.screenshotAt;
+    }
+    const bool limited = o.screenshot.empty();
+    return platform::runWindowed(engine, render, [&engine, &o, limited]() -> std::optional<int> {
+        if (levelFailed()) return 2;
+        if (limited && o.frames && engine.time().frameCount >= *o.frames) return 0;
+        if (limited && o.seconds && engine.time().now >= *o.seconds - 1e-9) return 0;
+        return std::nullopt;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,9 +123,5 @@ int main(int argc, char** argv) {
     if (!applyPlayOptions(engine, o, std::move(store))) return 2;
     if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
-    if (!o.headless) {
-        std::fprintf(stderr, "a window needs the renderer, which this build does not have yet; use --headless\n");
-        return 2;
-    }
-    return runHeadless(engine, o);
+    return o.headless ? runHeadless(engine, o) : runWindow(engine, o);
 }

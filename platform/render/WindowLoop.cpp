@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/input/SdlInputBackend.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -20,27 +22,32 @@ int fail(const std::string& line) {
     return 2;
 }
 
-int shoot(Engine& engine, Renderer& renderer, const RenderConfig& config) {
-    while (engine.time().now < config.screenshotAt - 1e-9) {
-        if (renderer.pollEvents()) return 0;
-        engine.step();
-        if (!engine.lastError().empty()) return 2;
-    }
+// One frame's verdict: an exit status when the run must end here.
+std::optional<int> verdict(Engine& engine, const FrameCheck& afterFrame) {
+    if (!engine.lastError().empty()) return 2;  // the loader's line is in the log already
+    return afterFrame ? afterFrame() : std::nullopt;
+}
+
+int shoot(Engine& engine, Renderer& renderer, const RenderConfig& config, const FrameCheck& afterFrame) {
     // The frame at (or past) the requested time; at time 0 that is the first frame.
-    if (engine.time().frameCount == 0) engine.step();
+    while (engine.time().frameCount == 0 || engine.time().now < config.screenshotAt - 1e-9) {
+        if (renderer.pollEvents()) return fail("screenshot: the window was closed before the frame was drawn");
+        engine.step();
+        if (const auto status = verdict(engine, afterFrame)) return *status;
+    }
     std::string error;
     if (!renderer.saveScreenshot(*config.screenshot, &error)) return fail(error);
     return 0;
 }
 
-int play(Engine& engine, Renderer& renderer) {
+int play(Engine& engine, Renderer& renderer, const FrameCheck& afterFrame) {
     auto last = Clock::now();
     while (!renderer.pollEvents()) {
         const auto frameStart = Clock::now();
         const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 1e-4f, 0.1f);
         last = frameStart;
         engine.step(dt);
-        if (!engine.lastError().empty()) return 2;
+        if (const auto status = verdict(engine, afterFrame)) return *status;
         renderer.present();
         const int fps = std::max(engine.time().targetFrameRate, 1);
         std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
@@ -51,11 +58,13 @@ int play(Engine& engine, Renderer& renderer) {
 
 }  // namespace
 
-int runWindowed(Engine& engine, const RenderConfig& config) {
+int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame) {
     Renderer& renderer = engine.service<Renderer>();
     std::string error;
     if (!renderer.openWindow(config, &error)) return fail(error);
-    return config.screenshot ? shoot(engine, renderer, config) : play(engine, renderer);
+    Input& input = engine.service<Input>();
+    if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
+    return config.screenshot ? shoot(engine, renderer, config, afterFrame) : play(engine, renderer, afterFrame);
 }
 
 }  // namespace platform

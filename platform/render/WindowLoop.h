@@ -2,7 +2,13 @@
 // in its Render phase) and presents, paced to the target frame rate, until the window closes.
 // With a screenshot in the config it steps fixed frames of the configured frame time instead,
 // writes the first frame at or past the requested time and stops.
+//
+// Unless the input already has a backend (a scripted one, say), the window's pointer events
+// drive it: the loop installs the SDL input backend once the window is open.
 #pragma once
+
+#include <functional>
+#include <optional>
 
 #include "platform/render/RenderConfig.h"
 
@@ -10,8 +16,12 @@ namespace platform {
 
 class Engine;
 
+// Asked after every frame: a value ends the run with that exit status.
+using FrameCheck = std::function<std::optional<int>()>;
+
 // The process exit status: 0 after a close or a written screenshot, 2 (with one line on stderr)
-// when the window, the font or the screenshot fails or a scene load fails on the way.
-int runWindowed(Engine& engine, const RenderConfig& config);
+// when the window, the font or the screenshot fails or a scene load fails on the way; otherwise
+// what `afterFrame` answered.
+int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame = {});
 
 }  // namespace platform

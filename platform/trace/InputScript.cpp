@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/LoadError.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -25,6 +26,16 @@ double seconds(const Json& j, const std::string& path) {
     if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0)
         throw LoadError(path, "expected a time in seconds, 0 or more");
     return j.get<double>();
+}
+
+// A tap path starts below a canvas root ("StartMenu/PlayButton"); a full scene path that names
+// the canvas itself ("Canvas/StartMenu/PlayButton") is taken too.
+const SceneObject* findTapTarget(const Scene& scene, std::string_view path) {
+    for (const SceneObject* root : scene.roots()) {
+        if (!root->getComponent<Canvas>()) continue;
+        if (Transform* t = root->transform().find(path)) return &t->object();
+    }
+    return scene.findByPath(path);
 }
 
 }  // namespace
@@ -55,7 +66,7 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
                     script.pointer_.release(at);
                 } else if (key == "tap") {
                     if (!it.value().is_string() || it.value().get<std::string>().empty())
-                        throw LoadError(kpath, "expected the path of a UI object, e.g. \"Canvas/StartMenu/PlayButton\"");
+                        throw LoadError(kpath, "expected the path of a UI object, e.g. \"StartMenu/PlayButton\"");
                     script.taps_.push_back({at, it.value().get<std::string>()});
                 } else if (key == "drag") {
                     const Vec2 by = pair(it.value(), kpath);
@@ -96,7 +107,7 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
 void InputScript::startDueTaps(double now) {
     while (nextTap_ < taps_.size() && taps_[nextTap_].at <= now + 1e-9) {
         const Tap& tap = taps_[nextTap_++];
-        const SceneObject* target = engine_->scene().findByPath(tap.path);
+        const SceneObject* target = findTapTarget(engine_->scene(), tap.path);
         const UiRect* rect = target ? target->getComponent<UiRect>() : nullptr;
         if (!rect || !target->activeInHierarchy()) {
             engine_->log().line("input: tap at " + std::to_string(tap.at) + " s: no active UI object \"" + tap.path + "\"");

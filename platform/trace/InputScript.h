@@ -1,11 +1,11 @@
 // The --input file: a JSON list of timed pointer actions, played through the real pointer path.
 //
-//   [{"at": 0.5, "tap": "Canvas/StartMenu/PlayButton"},   press and release at a UI object's centre
+//   [{"at": 0.5, "tap": "StartMenu/PlayButton"},          press and release at a UI object's centre
 //    {"at": 2.0, "press": [540, 1200]},                    press at a screen point (pixels, y down)
 //    {"at": 2.1, "drag": [120, 0], "over": 0.5},           move by (dx, dy), spread over seconds
 //    {"at": 3.0, "release": true}]
 //
-// A tap names a scene path from the canvas root; the object's rect is read when the tap is due,
+// A tap names a path below the canvas root (the canvas's own name may lead it); the object's rect is read when the tap is due,
 // and the release follows one frame after the press.
 #pragma once
 

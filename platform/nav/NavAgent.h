@@ -3,8 +3,9 @@
 // per-frame hooks (the AfterUpdate phase); a disabled agent never moves its object.
 //
 // A destination off the mesh is replaced by the mesh point nearest to it. Setting a destination
-// plans at once, also on the frame the agent is made. An agent whose object is not on the mesh
-// logs one line and stays where it is until it is put somewhere walkable.
+// plans at once, also on the frame the agent is made. An agent whose object stands within 1 m
+// (sideways) and 2 m (up or down) of the mesh is put on its nearest point; one further off logs
+// one line and stays where it is until it is put somewhere walkable.
 #pragma once
 
 #include "platform/core/Component.h"

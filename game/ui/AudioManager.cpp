@@ -11,6 +11,11 @@ void AudioManager::Play(const platform::Ref<platform::AudioSource>& source) {
     if (source) source->play();
 }
 
+void AudioManager::PlayGun(int weaponID) const {
+    if (weaponID < 0 || weaponID >= static_cast<int>(gunAudio.size())) return;
+    Play(gunAudio[static_cast<std::size_t>(weaponID)]);
+}
+
 void AudioManager::onCreate() { instance = this; }
 
 void AudioManager::onDestroy() {

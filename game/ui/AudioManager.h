@@ -25,6 +25,8 @@ public:
 
     // Plays a source when it is set (sources are optional scene data).
     static void Play(const platform::Ref<platform::AudioSource>& source);
+    // The shot sound of the gun with this weapon id; nothing for an id without a source.
+    void PlayGun(int weaponID) const;
 
     void onCreate() override;
     void onDestroy() override;

@@ -8,6 +8,8 @@
 
 namespace game {
 
+// Once per scene: a continue hides the screen, and a second death shows it again silent and
+// with the balance it showed first.
 void GameLose::onStart() {
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->lose);
     if (coinText) coinText->text = std::to_string(engine().store().get(SaveKeys::Coin));

@@ -3,12 +3,17 @@
 
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
-#include "game/services/Trace.h"
 #include "game/ui/SupplyManager.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 
-std::string GameMenu::LevelTitle(int level) { return "第" + std::to_string(level) + "关"; }
+std::string GameMenu::LevelTitle(int level) {
+    std::string title = "第";
+    title += std::to_string(level);
+    title += "关";
+    return title;
+}
 
 void GameMenu::SetLevelText(int level) {
     if (levelText) levelText->text = LevelTitle(level);
@@ -41,19 +46,24 @@ void GameMenu::HideSupplyItemRoot() {
     if (itemRoot) itemRoot->setActive(false);
 }
 
+// The panel opens at the end of a walk and the game waits in SUPPLY; closing it (with or without
+// a reward) loads what the player carries and puts the avatar in cover for the segment's waves.
 void GameMenu::ShowSupply(bool show) {
     if (supplyPanel) supplyPanel->setActive(show);
-    if (show) {
-        traceEvent(engine(), "screen", {{"which", "supply"}});
+    if (show) return;
+    if (itemRoot) itemRoot->setActive(true);
+    GameManager* gm = GameManager::instance;
+    if (!gm) {
+        engine().log().line("GameMenu: the supply panel closed without a GameManager in the scene");
         return;
     }
-    if (itemRoot) itemRoot->setActive(true);
-    GameManager& gm = *GameManager::instance;
-    gm.supplyManager->LoadSupply();
-    // The weapon bar (filling it and arming its first gun) and the first-play guide join this
-    // sequence together with the on-foot guns.
-    gm.player->InitSupply();
-    gm.player->ActiveWave();
+    if (gm->supplyManager) gm->supplyManager->LoadSupply();
+    // Filling the weapon bar and arming its first gun join here together with the on-foot guns,
+    // and the first-play guide with them.
+    if (Player* player = gm->player.get()) {
+        player->InitSupply();
+        player->ActiveWave();
+    }
 }
 
 void GameMenu::describe(platform::Fields<GameMenu>& f) {

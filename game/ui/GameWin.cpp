@@ -11,11 +11,17 @@
 
 namespace game {
 
+// Runs at the screen's first activation, inside the win routine's switch to it: the level number
+// and the balance are read before the routine adds the reward and stores the next level.
 void GameWin::onCreate() {
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->vitory);
-    GameManager& gm = *GameManager::instance;
-    if (rewardCoinText) rewardCoinText->text = std::string("+").append(std::to_string(gm.levelData->reward));
-    if (levelText) levelText->text = GameMenu::LevelTitle(gm.GetCurrentLevel());
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->levelData && rewardCoinText) {
+        std::string reward = "+";
+        reward += std::to_string(gm->levelData->reward);
+        rewardCoinText->text = reward;
+    }
+    if (gm && levelText) levelText->text = GameMenu::LevelTitle(gm->GetCurrentLevel());
     if (coinText) coinText->text = std::to_string(engine().store().get(SaveKeys::Coin));
     startRoutine(ShowCoinEffect());
 }

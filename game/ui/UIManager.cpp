@@ -1,69 +1,110 @@
 // Screen switching between the HUD, the result screens and their mask.
 #include "game/ui/UIManager.h"
 
+#include <type_traits>
+
 #include "game/flow/GameManager.h"
 #include "game/services/Trace.h"
 #include "game/ui/GameLose.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameWin.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 
 namespace {
 
 template <class T>
-void SetShown(const platform::Ref<T>& target, bool show) {
-    if (!target) return;
+platform::SceneObject* ObjectOf(const platform::Ref<T>& target) {
+    if (!target) return nullptr;
     if constexpr (std::is_same_v<T, platform::SceneObject>)
-        target->setActive(show);
+        return target.get();
     else
-        target->object().setActive(show);
+        return &target->object();
+}
+
+template <class T>
+void SetShown(const platform::Ref<T>& target, bool show) {
+    if (platform::SceneObject* o = ObjectOf(target)) o->setActive(show);
+}
+
+template <class T>
+bool Shown(const platform::Ref<T>& target) {
+    const platform::SceneObject* o = ObjectOf(target);
+    return o && o->activeInHierarchy();
+}
+
+// The screens' controls reach the flow controller through its instance; a scene without one
+// (a broken scene file) gets a log line instead of a crash.
+GameManager* FlowController(platform::Engine& engine, const char* control) {
+    if (GameManager::instance) return GameManager::instance;
+    std::string line = "UIManager: ";
+    line += control;
+    line += " has no GameManager in the scene";
+    engine.log().line(line);
+    return nullptr;
 }
 
 }  // namespace
 
-void UIManager::ShowStartMenu(bool status) {
-    SetShown(startMenu, status);
-    if (status) traceEvent(engine(), "screen", {{"which", "start"}});
-}
+void UIManager::ShowStartMenu(bool status) { SetShown(startMenu, status); }
 
-void UIManager::ShowShopMenu(bool show) {
-    SetShown(shopMenu, show);
-    if (show) traceEvent(engine(), "screen", {{"which", "shop"}});
-}
+void UIManager::ShowShopMenu(bool show) { SetShown(shopMenu, show); }
 
 void UIManager::ShowWin() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
     SetShown(gameWin, true);
-    traceEvent(engine(), "screen", {{"which", "win"}});
 }
 
 void UIManager::ShowLose() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
     SetShown(gameLose, true);
-    traceEvent(engine(), "screen", {{"which", "lose"}});
 }
 
 void UIManager::HideLose() {
     SetShown(maskPanel, false);
     SetShown(gameMenu, true);
     SetShown(gameLose, false);
-    traceEvent(engine(), "screen", {{"which", "hud"}});
 }
 
 void UIManager::NextLevel() {
     SetShown(maskPanel, false);
     SetShown(gameMenu, true);
     SetShown(gameWin, false);
-    GameManager::instance->NextLevel();
+    if (GameManager* gm = FlowController(engine(), "NextLevel")) gm->NextLevel();
 }
 
 void UIManager::Replay() {
     HideLose();
-    GameManager::instance->NextLevel();
+    if (GameManager* gm = FlowController(engine(), "Replay")) gm->NextLevel();
 }
+
+void UIManager::TapToPlay() {
+    if (GameManager* gm = FlowController(engine(), "TapToPlay")) gm->TapToPlay();
+}
+
+std::string UIManager::ShownScreen() const {
+    if (Shown(gameWin)) return "win";
+    if (Shown(gameLose)) return "lose";
+    if (Shown(shopMenu)) return "shop";
+    if (Shown(startMenu)) return "start";
+    if (Shown(gameMenu)) return Shown(gameMenu->supplyPanel) ? "supply" : "hud";
+    return "none";
+}
+
+void UIManager::TraceShownScreen() {
+    std::string shown = ShownScreen();
+    if (shown == tracedScreen_) return;
+    tracedScreen_ = std::move(shown);
+    traceEvent(engine(), "screen", {{"which", tracedScreen_}});
+}
+
+// The flow controller was created first and has shown the start menu by now.
+void UIManager::onCreate() { TraceShownScreen(); }
+
+void UIManager::onLateUpdate() { TraceShownScreen(); }
 
 void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("gameMenu", &UIManager::gameMenu);
@@ -74,6 +115,10 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("shopMenu", &UIManager::shopMenu);
     f.op("NextLevel", &UIManager::NextLevel);
     f.op("Replay", &UIManager::Replay);
+    f.op("HideLose", &UIManager::HideLose);
+    f.op("TapToPlay", &UIManager::TapToPlay);
+    f.op("OpenStartMenu", &UIManager::OpenStartMenu);
+    f.op("CloseStartMenu", &UIManager::CloseStartMenu);
     f.op("OpenShopMenu", &UIManager::OpenShopMenu);
     f.op("CloseShopMenu", &UIManager::CloseShopMenu);
 }

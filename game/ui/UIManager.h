@@ -1,5 +1,8 @@
-// Switches between the start menu, the HUD, the shop, the mask and the result screens.
+// Switches between the start menu, the HUD, the shop, the mask and the result screens, and
+// forwards the screens' controls to the flow controller.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -27,11 +30,29 @@ public:
     void NextLevel();
     void Replay();
 
-    // Controls bound in the scene with their argument.
+    // Controls bound in the scene, with the argument each stands for.
+    void OpenStartMenu() { ShowStartMenu(true); }
+    void CloseStartMenu() { ShowStartMenu(false); }
     void OpenShopMenu() { ShowShopMenu(true); }
     void CloseShopMenu() { ShowShopMenu(false); }
+    // The start menu's play control: the flow controller's TapToPlay.
+    void TapToPlay();
+
+    // What the player sees on top right now: "win", "lose", "shop", "start", "supply", "hud",
+    // or "none" when nothing shows.
+    std::string ShownScreen() const;
+
+    void onCreate() override;
+    void onLateUpdate() override;
 
     static void describe(platform::Fields<UIManager>& f);
+
+private:
+    // Writes the "screen" trace event whenever the screen on top changes, whoever switched it
+    // (the flow controller shows and hides the start menu itself).
+    void TraceShownScreen();
+
+    std::string tracedScreen_;
 };
 
 }  // namespace game

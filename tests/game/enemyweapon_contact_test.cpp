@@ -1,0 +1,169 @@
+// What enemy projectiles do to the player: a rocket by the player's state (the cover rule) and
+// only once, a plain bullet in any state, removed at its first contact; other tags are ignored.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "enemyweapon_fixture.h"
+#include "game/enemies/ProjectileEnemy.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+using game::GAME_STATE;
+using game::ProjectileEnemy;
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec3;
+
+class Contacts : public damagetest::World {
+protected:
+    // A projectile from the game's own template, fired from 12 m in front of the player at its chest.
+    Ref<ProjectileEnemy> fire(const char* resource, Vec3 from = {0, 1.65f, -12}) {
+        auto t = load(resource);
+        if (!t) return nullptr;
+        SceneObject* o = engine.instantiate(*t, from, platform::identityRotation());
+        auto* p = o->getComponent<ProjectileEnemy>();
+        p->Init(from, {0, 1.65f, 0});
+        return p;
+    }
+    // Runs until the projectile is stopped or gone.
+    void flyUntilItHits(const Ref<ProjectileEnemy>& p) {
+        for (int i = 0; i < 600 && p && p->speed > 0 && !hitSomething(); ++i) engine.step();
+    }
+    bool hitSomething() const { return gm->currentPlayerHP < 100; }
+};
+
+TEST_F(Contacts, ARocketHurtsByThePlayersState) {
+    struct Case {
+        GAME_STATE state;
+        float damageTaken;  // of the rocket's 30
+    };
+    const Case cases[] = {
+        {GAME_STATE::SHOOTING, 30}, {GAME_STATE::COVER, 6},  {GAME_STATE::PLAYER_MOVING, 0},
+        {GAME_STATE::SUPPLY, 0},    {GAME_STATE::READY, 0},  {GAME_STATE::WIN, 0},
+    };
+    makePlayer({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        gm->currentPlayerHP = 100;
+        gm->currentGameState = c.state;
+        const int bombsBefore = bombPlays();
+        Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
+        ASSERT_TRUE(rocket);
+        ASSERT_TRUE(rocket->IsRocket());
+        ASSERT_FLOAT_EQ(rocket->damage, 30);
+        for (int i = 0; i < 600 && rocket->speed > 0; ++i) engine.step();
+        ASSERT_FLOAT_EQ(rocket->speed, 0) << "it exploded";
+        EXPECT_NEAR(gm->currentPlayerHP, 100 - c.damageTaken, 1e-4);
+        EXPECT_TRUE(rocket->explosionEffect->activeSelf());
+        EXPECT_FALSE(rocket->mesh->activeSelf());
+        EXPECT_EQ(bombPlays(), bombsBefore + 1);
+        // The camera shakes whatever the damage.
+        EXPECT_NE(gm->camRoot->position(), (Vec3{0, 0, -5}));
+        const Vec3 stoodAt = rocket->transform().position();
+        engine.runFor(1.4);
+        ASSERT_TRUE(rocket) << "it stays while its explosion plays";
+        EXPECT_EQ(rocket->transform().position(), stoodAt);
+        engine.runFor(0.15);
+        EXPECT_FALSE(rocket);
+        EXPECT_EQ(gm->camRoot->position(), (Vec3{0, 0, -5})) << "the shake is over and put back";
+    }
+}
+
+TEST_F(Contacts, ARocketTouchesThePlayerOnlyOnce) {
+    // Two colliders on the avatar that the rocket meets in the same frame, and a third it would
+    // fly into later.
+    SceneObject& player = makePlayer({0, 0, 0});
+    SceneObject& head = engine.scene().createObject("Head", &player.transform());
+    head.setTag("Player");
+    head.transform().setLocalPosition({0, 1.65f, 0});
+    head.addComponent<platform::SphereCollider>().setRadius(0.3f);
+    SceneObject& pack = engine.scene().createObject("Pack", &player.transform());
+    pack.setTag("Player");
+    pack.transform().setLocalPosition({0, 1.65f, 3});
+    pack.addComponent<platform::BoxCollider>();
+    gm->currentGameState = GAME_STATE::SHOOTING;
+    Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
+    rocket->speed = 60;  // fast enough to pass through the whole avatar in one frame
+    engine.runFor(1.0);
+    EXPECT_NEAR(gm->currentPlayerHP, 70, 1e-4);
+    EXPECT_EQ(bombPlays(), 1);
+}
+
+TEST_F(Contacts, APlainBulletHurtsInAnyStateAndGoesAtItsFirstContact) {
+    const GAME_STATE states[] = {GAME_STATE::SHOOTING, GAME_STATE::COVER, GAME_STATE::PLAYER_MOVING,
+                                 GAME_STATE::READY};
+    SceneObject& player = makePlayer({0, 0, 0});
+    SceneObject& back = engine.scene().createObject("Back", &player.transform());
+    back.setTag("Player");
+    back.transform().setLocalPosition({0, 1.65f, 0.2f});
+    back.addComponent<platform::BoxCollider>();
+    for (GAME_STATE state : states) {
+        SCOPED_TRACE(static_cast<int>(state));
+        gm->currentPlayerHP = 100;
+        gm->currentGameState = state;
+        Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet");
+        ASSERT_TRUE(bullet);
+        ASSERT_FALSE(bullet->IsRocket());
+        const float damage = bullet->damage;
+        ASSERT_GT(damage, 0);
+        flyUntilItHits(bullet);
+        engine.step();
+        EXPECT_FALSE(bullet);
+        EXPECT_NEAR(gm->currentPlayerHP, 100 - damage, 1e-4) << "once, though it met two of the avatar's colliders";
+    }
+    EXPECT_EQ(bombPlays(), 0);
+}
+
+TEST_F(Contacts, APlainBulletLeavesItsMarkWhereItHitForTwoSeconds) {
+    makePlayer({0, 0, 0});
+    Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet");
+    std::string error;
+    bullet->bulleHole.asset = engine.loader().compileText(R"({"object": {"name": "Mark"}})", "Mark.json", false, &error);
+    ASSERT_TRUE(bullet->bulleHole) << error;
+    Vec3 lastPosition{0.f};
+    platform::Quat lastRotation = bullet->transform().rotation();
+    while (bullet && !hitSomething()) {
+        lastPosition = bullet->transform().position();
+        engine.step();
+    }
+    Ref<SceneObject> mark = engine.scene().findByName("Mark");
+    ASSERT_TRUE(mark);
+    EXPECT_LT(mark->transform().position().z, 0) << "at the bullet, in front of the player";
+    EXPECT_GT(mark->transform().position().z, lastPosition.z);
+    EXPECT_EQ(mark->transform().rotation(), lastRotation);
+    engine.runFor(1.9);
+    EXPECT_TRUE(mark);
+    engine.runFor(0.2);
+    EXPECT_FALSE(mark);
+}
+
+TEST_F(Contacts, OnlyThePlayersTagStopsAProjectile) {
+    SceneObject& enemy = engine.scene().createObject("Soldier");
+    enemy.setTag("Enemy");
+    enemy.transform().setPosition({0, 1, -6});
+    enemy.addComponent<platform::BoxCollider>().setSize({1, 2, 1});
+    gm->currentGameState = GAME_STATE::SHOOTING;
+    Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
+    engine.runFor(0.8);
+    ASSERT_TRUE(rocket);
+    EXPECT_GT(rocket->speed, 0) << "it flew on through the soldier";
+    EXPECT_EQ(bombPlays(), 0);
+}
+
+TEST_F(Contacts, WithoutAFlowControllerAContactHurtsNobodyAndDoesNotFail) {
+    engine.destroy(gm->object());
+    engine.step();
+    ASSERT_EQ(game::GameManager::instance, nullptr);
+    makePlayer({0, 0, 0});
+    Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
+    Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet", {1, 1.65f, -12});
+    engine.runFor(1.2);
+    EXPECT_FALSE(bullet);
+    ASSERT_TRUE(rocket);
+    EXPECT_FLOAT_EQ(rocket->speed, 0) << "it exploded all the same";
+    EXPECT_EQ(bombPlays(), 1);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #include "game/camera/CameraBehaviour.h"
 
 #include "game/camera/GameCamera.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
 #include "game/services/Trace.h"
 
 namespace game {
@@ -12,10 +14,16 @@ platform::Transform& CameraBehaviour::MainCamera() const {
     return gameCamera ? gameCamera->transform() : transform();
 }
 
+bool CameraBehaviour::OnJeepLevel() const {
+    const GameManager* gm = GameManager::instance;
+    return gm && gm->levelData && gm->levelData->currentLevelType == levelType::PLAYER_CAR;
+}
+
 void CameraBehaviour::SetMode(CAMERA_STATE mode) {
-    const bool changed = mode != cameraState;
     cameraState = mode;
-    if (changed) traceEvent(engine(), "camera", {{"mode", platform::enumName(mode)}});
+    if (tracedMode_ == mode) return;
+    tracedMode_ = mode;
+    traceEvent(engine(), "camera", {{"mode", platform::enumName(mode)}});
 }
 
 void CameraBehaviour::SwitchReady() {
@@ -24,6 +32,13 @@ void CameraBehaviour::SwitchReady() {
 }
 
 void CameraBehaviour::Switch3RD() {
+    // A continue on a jeep level asks for the follow view too; there the avatar stands at the
+    // jeep's gun, so the jeep orbit comes back instead of an on-foot orbit around the avatar.
+    if (OnJeepLevel()) {
+        SwitchJeepShot();
+        return;
+    }
+    if (!gameCamera) return;
     gameCamera->SwithCamFollowDirection();
     gameCamera->CaculateOffset();
     SetMode(CAMERA_STATE::ThirdPerson);
@@ -32,17 +47,19 @@ void CameraBehaviour::Switch3RD() {
 void CameraBehaviour::SwitchJeepShot() {
     SetMode(CAMERA_STATE::Jeep);
     if (jeepShootCameraTrans) MainCamera().setPosition(jeepShootCameraTrans->position());
-    gameCamera->CaculateOffset();
+    if (gameCamera) gameCamera->CaculateOffset();
 }
 
 void CameraBehaviour::SwitchWin() {
     SetMode(CAMERA_STATE::Win);
+    if (!gameCamera) return;
     MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
     gameCamera->SwithWinCam();
 }
 
 void CameraBehaviour::SwitchDie() {
     SetMode(CAMERA_STATE::Death);
+    if (!gameCamera) return;
     MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
     gameCamera->SwithDieCam();
 }
@@ -50,7 +67,7 @@ void CameraBehaviour::SwitchDie() {
 void CameraBehaviour::SwitchFps() {
     SetMode(CAMERA_STATE::Fps);
     if (tpsCameraTrans) MainCamera().setPosition(tpsCameraTrans->position());
-    gameCamera->CaculateOffset();
+    if (gameCamera) gameCamera->CaculateOffset();
 }
 
 void CameraBehaviour::onCreate() { instance = this; }

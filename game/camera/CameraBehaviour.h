@@ -3,6 +3,8 @@
 // starting place at once; the follow camera does the per-frame work.
 #pragma once
 
+#include <optional>
+
 #include "game/camera/CameraState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -30,6 +32,8 @@ public:
     void SwitchWin();
     void SwitchDie();
     void SwitchFps();
+    // Whether a switch has placed the main camera yet in this scene.
+    bool HasPlacedCamera() const { return tracedMode_.has_value(); }
 
     void onCreate() override;
     void onDestroy() override;
@@ -38,8 +42,12 @@ public:
 
 private:
     platform::Transform& MainCamera() const;
-    // Sets the mode; a change is written to the trace.
+    bool OnJeepLevel() const;
+    // Sets the mode; a change of mode is written to the trace (the views that are re-applied
+    // every frame would otherwise write a line a frame).
     void SetMode(CAMERA_STATE mode);
+
+    std::optional<CAMERA_STATE> tracedMode_;  // the last mode written; empty before the first switch
 };
 
 }  // namespace game

@@ -32,9 +32,13 @@ Quat LevelView(float yaw) { return platform::euler(0, yaw, 0); }
 void GameCamera::onCreate() {
     cam = transform();
     offset = transform().position() - AvatarPosition();
-    const Vec3 centre = player ? player->position() : Vec3{0, 0, 0};
-    cam->setPosition(centre + pivotOffset + camOffset);
-    cam->setRotation(platform::identityRotation());
+    // The flow controller's start-up comes first and may already have put the camera at its
+    // mode's start place (the jeep view); that place stands.
+    if (!cameraBehaviour || !cameraBehaviour->HasPlacedCamera()) {
+        const Vec3 centre = player ? player->position() : Vec3{0, 0, 0};
+        cam->setPosition(centre + pivotOffset + camOffset);
+        cam->setRotation(platform::identityRotation());
+    }
     relPivotOffset_ = pivotOffset;
     relCamOffset_ = camOffset;
     angleH = player ? player->eulerAngles().y : 0;
@@ -53,6 +57,7 @@ Vec3 GameCamera::AvatarPosition() const {
 }
 
 void GameCamera::UpdateCamera() {
+    if (!cameraBehaviour || !GameManager::instance) return;
     switch (cameraBehaviour->cameraState) {
     case CAMERA_STATE::Ready:
         transform().setRotation(platform::identityRotation());
@@ -127,6 +132,8 @@ void GameCamera::RecoilLift() {
     angleV += platform::clamp01(10 * engine().time().dt) * r;
 }
 
+// Two turns to the same side head the path DOWN (-z); a turn from there goes on the same way
+// round, so the heading always matches currentCamRotate.
 void GameCamera::TurnLeftCam() {
     switch (currentDirection) {
     case CAM_DIRECTION::UP: currentDirection = CAM_DIRECTION::LEFT; break;
@@ -152,6 +159,7 @@ void GameCamera::TurnRightCam() {
 }
 
 void GameCamera::SetOffSetFollowDirection() {
+    if (!cameraBehaviour || !cameraBehaviour->tpsCameraTrans) return;
     const Vec3 r = cameraBehaviour->tpsCameraTrans->position();
     switch (currentDirection) {
     case CAM_DIRECTION::UP: offset = {0, r.y, r.z}; break;
@@ -163,6 +171,7 @@ void GameCamera::SetOffSetFollowDirection() {
 
 void GameCamera::CaculateOffset() { offset = transform().position() - AvatarPosition(); }
 
+// Heading DOWN mirrors UP: the camera stays behind the avatar, on the +z side of it.
 void GameCamera::PlaceAtOffset(const platform::Transform* reference, float k) {
     if (!reference) return;
     const Vec3 p = AvatarPosition();
@@ -178,11 +187,17 @@ void GameCamera::PlaceAtOffset(const platform::Transform* reference, float k) {
     transform().setPosition(place);
 }
 
-void GameCamera::SwithCamFollowDirection() { PlaceAtOffset(cameraBehaviour->tpsCameraTrans.get(), 1); }
+void GameCamera::SwithCamFollowDirection() {
+    if (cameraBehaviour) PlaceAtOffset(cameraBehaviour->tpsCameraTrans.get(), 1);
+}
 
-void GameCamera::SwithWinCam() { PlaceAtOffset(cameraBehaviour->winCameraTrans.get(), 1); }
+void GameCamera::SwithWinCam() {
+    if (cameraBehaviour) PlaceAtOffset(cameraBehaviour->winCameraTrans.get(), 1);
+}
 
-void GameCamera::SwithDieCam() { PlaceAtOffset(cameraBehaviour->dieCameraTrans.get(), 2); }
+void GameCamera::SwithDieCam() {
+    if (cameraBehaviour) PlaceAtOffset(cameraBehaviour->dieCameraTrans.get(), 2);
+}
 
 void GameCamera::SetMaxVerticalAngle(float angle) { targetMaxVerticalAngle = angle; }
 

@@ -41,36 +41,39 @@ void Player::SetDestination(const platform::Transform& node) {
 
 void Player::Init() {
     currentPathIndex = 0;
-    const GameLevelData& level = *GameManager::instance->levelData;
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->levelData) return;
+    const GameLevelData& level = *gm->levelData;
     if (level.currentLevelType == levelType::PLAYER_CAR) {
         CrossFade(standCarAnim);
-        shootController->Init(-1);
+        if (shootController) shootController->Init(-1);
         // The jeep's gun is set up by its own component, which comes with the jeep levels' gun.
         if (nav) nav->setEnabled(false);
     } else {
         CrossFade(idleAnim);
-        shootController->Init(currentWeaponID);
+        if (shootController) shootController->Init(currentWeaponID);
         if (nav) nav->setEnabled(true);
     }
 }
 
 void Player::StartSpawnMove() {
-    GameManager& gm = *GameManager::instance;
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->levelData) return;
     CrossFade(runAnim);
     patrolPath.clear();
     reachNode.clear();
     currentPathIndex = 0;
-    const GameLevelData& level = *gm.levelData;
-    const auto pathIndex = static_cast<std::size_t>(level.currentPlayerPath);
-    if (pathIndex < level.playerPathList.size()) {
-        for (const auto& node : level.playerPathList[pathIndex].path) {
+    const GameLevelData& level = *gm->levelData;
+    const int pathIndex = level.currentPlayerPath;
+    if (pathIndex >= 0 && static_cast<std::size_t>(pathIndex) < level.playerPathList.size()) {
+        for (const auto& node : level.playerPathList[static_cast<std::size_t>(pathIndex)].path) {
             patrolPath.push_back(node);
             reachNode.push_back(false);
         }
     }
     if (!patrolPath.empty() && patrolPath[0]) SetDestination(*patrolPath[0]);
-    gm.cameraBehavior->Switch3RD();
-    gm.currentGameState = GAME_STATE::PLAYER_MOVING;
+    if (gm->cameraBehavior) gm->cameraBehavior->Switch3RD();
+    gm->currentGameState = GAME_STATE::PLAYER_MOVING;
 }
 
 void Player::onUpdate() { FollowPath(); }
@@ -87,18 +90,20 @@ void Player::FollowPath() {
     if (!nav || d > nav->stoppingDistance) return;
     reachNode[index] = true;
     if (index + 1 < patrolPath.size()) {
-        if (node->object().compareTag("TurnLeft")) gm->camScript->TurnLeftCam();
-        if (node->object().compareTag("TurnRight")) gm->camScript->TurnRightCam();
+        if (gm->camScript && node->object().compareTag("TurnLeft")) gm->camScript->TurnLeftCam();
+        if (gm->camScript && node->object().compareTag("TurnRight")) gm->camScript->TurnRightCam();
         currentPathIndex += 1;
         if (patrolPath[index + 1]) SetDestination(*patrolPath[index + 1]);
     } else {
         gm->currentGameState = GAME_STATE::SUPPLY;
-        gm->uiManager->gameMenu->ShowSupply(true);
+        if (gm->uiManager && gm->uiManager->gameMenu) gm->uiManager->gameMenu->ShowSupply(true);
     }
 }
 
 void Player::ActiveWave() {
-    GameManager& gm = *GameManager::instance;
+    GameManager* found = GameManager::instance;
+    if (!found || !found->levelData) return;
+    GameManager& gm = *found;
     GameLevelData& level = *gm.levelData;
     gm.currentGameState = GAME_STATE::COVER;
     level.currentEnemyInSegment = level.GetEnemiesTotalInSegment();
@@ -120,14 +125,18 @@ void Player::ShowShieldParts() {
 }
 
 void Player::InitSupply() {
-    const SupplyManager& supply = *GameManager::instance->supplyManager;
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->supplyManager) return;
+    const SupplyManager& supply = *gm->supplyManager;
     if (supply.hasShied == 1) ShowShieldParts();
     if (supply.hasHat == 1) ShowHatParts();
     if (supply.hasShied == 0 && supply.hasHat == 0 && shieldBar) shieldBar->object().setActive(false);
 }
 
 void Player::GetHat() {
-    GameManager& gm = *GameManager::instance;
+    GameManager* found = GameManager::instance;
+    if (!found || !found->supplyManager || !found->levelData) return;
+    GameManager& gm = *found;
     gm.supplyManager->hasHat = 1;
     gm.currentHat = 0.25f * gm.levelData->playerHP;
     gm.currentShield = 0.5f * gm.levelData->playerHP;
@@ -136,7 +145,9 @@ void Player::GetHat() {
 }
 
 void Player::GetShield() {
-    GameManager& gm = *GameManager::instance;
+    GameManager* found = GameManager::instance;
+    if (!found || !found->supplyManager || !found->levelData) return;
+    GameManager& gm = *found;
     gm.supplyManager->hasShied = 1;
     gm.currentHat = 0.25f * gm.levelData->playerHP;
     gm.currentShield = 0.5f * gm.levelData->playerHP;

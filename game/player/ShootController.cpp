@@ -1,17 +1,182 @@
-// The on-foot weapon controller, as far as the avatar's level start uses it.
+// The on-foot gun: catalogue, gun in the hand, the shot countdown and the hit-scan shot.
 #include "game/player/ShootController.h"
 
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "game/camera/GameCamera.h"
+#include "game/enemies/DamageInfo.h"
+#include "game/enemies/HitReceiver.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerReloadBar.h"
+#include "game/player/Projectile.h"
+#include "game/player/WeaponPlayer.h"
+#include "game/ui/AudioManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 
+using platform::Vec3;
+
+namespace {
+
+// The unit vector from `from` towards `to`, or zero when they (nearly) meet.
+Vec3 DirectionTo(Vec3 from, Vec3 to) {
+    const Vec3 d = to - from;
+    const float length = glm::length(d);
+    return length > ShootController::kMinDirection ? d / length : Vec3{0, 0, 0};
+}
+
+}  // namespace
+
 void ShootController::Init(int weaponID) {
     if (weaponID < 0) return;
+    ArmWeapon(weaponID, "Init");
+}
+
+void ShootController::SwitchWeapon(int index) { ArmWeapon(index, "SwitchWeapon"); }
+
+void ShootController::ArmWeapon(int weaponID, const char* caller) {
+    if (!IsCatalogueId(weaponID)) {
+        // A damaged saved gun id or a broken catalogue: keep the gun that is in the hand.
+        engine().log().line(std::string("ShootController ") + caller + ": no gun with id " +
+                            std::to_string(weaponID) + " in the catalogue of " +
+                            std::to_string(weaponsResource.size()) + "; the gun in the hand stays");
+        return;
+    }
     activeWeapon = weaponID;
+    LoadWeapon();
+    platform::Transform* muzzle = currentWeapon->FireRoot();
+    if (!muzzle) {
+        engine().log().line("ShootController: gun \"" + currentWeapon->object().name() +
+                            "\" has no \"FireRoot\" child; its shots start at the gun itself");
+    }
+    gunMuzzle = muzzle;
+    shotDecay = originalShotDecay;
+    shotRateFactor = currentWeapon->shootRate;
+}
+
+bool ShootController::IsCatalogueId(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < weaponsResource.size() &&
+           weaponsResource[static_cast<std::size_t>(id)];
+}
+
+void ShootController::LoadWeapon() {
+    for (const auto& gun : weaponsResource)
+        if (gun) gun->object().setActive(false);
+    AddWeapon(activeWeapon);
+}
+
+void ShootController::AddWeapon(int weaponID) {
+    currentWeapon = CreateWeaponObj(weaponID);
+    if (!currentWeapon) return;
+    platform::Transform& gun = currentWeapon->transform();
+    gun.setParent(rightHand.get(), false);
+    gun.setLocalPosition(currentWeapon->rightHandPosition);
+    gun.setLocalRotation(platform::euler(currentWeapon->relativeRotation));
+}
+
+WeaponPlayer* ShootController::CreateWeaponObj(int id) {
+    if (!IsCatalogueId(id)) return nullptr;
+    WeaponPlayer* gun = weaponsResource[static_cast<std::size_t>(id)].get();
+    gun->object().setActive(true);
+    return gun;
+}
+
+void ShootController::onUpdate() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    const GAME_STATE state = gm->currentGameState;
+    if (state == GAME_STATE::WIN || state == GAME_STATE::DEAD) return;
+    if (gm->IsPointerOverUIObject()) return;
+    if (!gm->levelData || gm->levelData->currentLevelType == levelType::PLAYER_CAR) return;
+
+    const platform::Input& input = engine().service<platform::Input>();
+    if (input.pointerDown() && state == GAME_STATE::COVER && currentWeapon && currentWeapon->IsSlowGun())
+        ShowReloadRing(true);
+    if (input.pointerUp()) ShowReloadRing(false);
+    if (input.pointerHeld() && state == GAME_STATE::SHOOTING) ShotDecay();
+}
+
+void ShootController::ShowReloadRing(bool show) const {
+    if (reloadBar) reloadBar->object().setActive(show);
+}
+
+void ShootController::ShotDecay() {
+    shotDecay = shotDecay - shotRateFactor * engine().time().dt;
+    // The ring is filled whether it is shown or not; the image clamps the fill.
+    const float span = originalShotDecay - kFireAt;
+    if (reloadBar) reloadBar->UpdateCirBar(span > 0 ? (originalShotDecay - shotDecay) / span : 1.0f);
+    if (shotDecay <= kFireAt + kCountdownSlack) ShootWeapon();
+}
+
+Vec3 ShootController::MuzzlePosition() const {
+    if (gunMuzzle) return gunMuzzle->position();
+    return currentWeapon ? currentWeapon->transform().position() : transform().position();
+}
+
+void ShootController::ShootWeapon() {
+    const GameManager* gm = GameManager::instance;
+    const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
+    auto& physics = engine().service<platform::PhysicsWorld>();
+    if (cam && currentWeapon) {
+        const platform::Transform& view = cam->transform();
+        const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
+        if (aim && !IsOwnTransform(aim->collider->transform())) {
+            const Vec3 muzzle = MuzzlePosition();
+            const Vec3 direction = DirectionTo(muzzle, aim->point);
+            const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);
+            if (hit && !IsOwnTransform(hit->collider->transform())) {
+                DrawShoot(hit->point, hit->normal);
+                const DamageInfo info(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
+                SendHitCallback(hit->collider->object(), info);
+            }
+        }
+    }
+    PlayShotSound();
+    shotDecay = originalShotDecay;
+}
+
+void ShootController::PlayShotSound() const {
+    const AudioManager* audio = AudioManager::instance;
+    if (!audio || !currentWeapon) return;
+    const int id = currentWeapon->weaponID;
+    if (id >= 0 && static_cast<std::size_t>(id) < audio->gunAudio.size())
+        AudioManager::Play(audio->gunAudio[static_cast<std::size_t>(id)]);
+}
+
+void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
+    if (!currentWeapon) return;
+    currentWeapon->PlayMuzzleFx();
+    if (!currentWeapon->bulletObj) return;
+    const Vec3 muzzle = MuzzlePosition();
+    const platform::Quat facing = platform::lookRotation(DirectionTo(muzzle, destination));
+    platform::SceneObject* bullet = engine().instantiate(currentWeapon->bulletObj, muzzle, facing);
+    if (!bullet) return;
+    Projectile* projectile = bullet->getComponent<Projectile>();
+    if (!projectile) {
+        engine().log().line("ShootController: the bullet of gun \"" + currentWeapon->object().name() +
+                            "\" has no Projectile; it is removed");
+        engine().destroy(*bullet);
+        return;
+    }
+    projectile->Init(muzzle, destination, targetNormal);
 }
 
 void ShootController::describe(platform::Fields<ShootController>& f) {
+    // Runs before the flow controller in a frame, so that a press in COVER is still seen as one
+    // (the flow controller turns it into SHOOTING) and a slow gun shows its reload ring.
+    f.priority(-200);
+    f.field("weaponsResource", &ShootController::weaponsResource);
+    f.field("rightHand", &ShootController::rightHand);
     f.field("activeWeapon", &ShootController::activeWeapon);
+    f.field("shotMask", &ShootController::shotMask);
+    f.field("originalShotDecay", &ShootController::originalShotDecay);
+    f.field("shotRateFactor", &ShootController::shotRateFactor);
     f.field("reloadBar", &ShootController::reloadBar);
 }
 

@@ -53,6 +53,7 @@ TEST_F(Contacts, ARocketHurtsByThePlayersState) {
         ASSERT_TRUE(rocket);
         ASSERT_TRUE(rocket->IsRocket());
         ASSERT_FLOAT_EQ(rocket->damage, 30);
+        EXPECT_FALSE(rocket->explosionEffect->activeSelf()) << "held back until it explodes";
         for (int i = 0; i < 600 && rocket->speed > 0; ++i) engine.step();
         ASSERT_FLOAT_EQ(rocket->speed, 0) << "it exploded";
         EXPECT_NEAR(gm->currentPlayerHP, 100 - c.damageTaken, 1e-4);
@@ -137,6 +138,18 @@ TEST_F(Contacts, APlainBulletLeavesItsMarkWhereItHitForTwoSeconds) {
     EXPECT_TRUE(mark);
     engine.runFor(0.2);
     EXPECT_FALSE(mark);
+}
+
+TEST_F(Contacts, ThePlayersShotsPassThroughEnemyProjectiles) {
+    Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket", {0, 1.65f, 5});
+    Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet", {0, 1.65f, 8});
+    ASSERT_TRUE(rocket && bullet);
+    SceneObject& target = engine.scene().createObject("Target");
+    target.transform().setPosition({0, 1.65f, 12});
+    target.addComponent<platform::BoxCollider>();
+    const auto hit = engine.service<platform::PhysicsWorld>().raycast({0, 1.65f, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), &target);
 }
 
 TEST_F(Contacts, OnlyThePlayersTagStopsAProjectile) {

@@ -7,13 +7,13 @@
 namespace platform {
 
 namespace {
-std::uint64_t nextVersion() {
-    static std::uint64_t counter = 1;
-    return ++counter;
-}
+std::uint64_t versionCounter = 1;
+std::uint64_t nextVersion() { return ++versionCounter; }
 }  // namespace
 
 void Transform::touch() { version_ = nextVersion(); }
+
+std::uint64_t Transform::latestVersion() { return versionCounter; }
 
 std::uint64_t Transform::version() const {
     std::uint64_t v = version_;

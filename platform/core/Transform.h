@@ -52,6 +52,8 @@ public:
 
     // Bumped whenever this transform or an ancestor moves; services cache world placements by it.
     std::uint64_t version() const;
+    // The newest version any transform has taken: unchanged means no transform anywhere moved.
+    static std::uint64_t latestVersion();
 
 private:
     friend class SceneObject;

@@ -14,6 +14,12 @@ void Collider::setTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
     triggerDirty_ = true;
+    if (world_) world_->changed_ = true;
+}
+
+void Collider::shapeChanged() {
+    shapeDirty_ = true;
+    if (world_) world_->changed_ = true;
 }
 
 int Collider::layer() const { return object().layer(); }

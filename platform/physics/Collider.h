@@ -49,7 +49,7 @@ protected:
     // A sentence about bad local sizes, empty when they are fine.
     virtual std::string localSizeProblem() const = 0;
     // Derived setters call this; the next query or trigger pass rebuilds the shape.
-    void shapeChanged() { shapeDirty_ = true; }
+    void shapeChanged();
 
     template <class T>
     static void describeCommon(Fields<T>& f) {

@@ -61,6 +61,13 @@ void PhysicsWorld::reportProblem(Collider& c, const std::string& problem) {
 }
 
 void PhysicsWorld::sync() {
+    // Most queries of a frame come after nothing has moved: then there is nothing to look at.
+    const std::uint64_t placements = Transform::latestVersion();
+    const std::uint64_t layers = SceneObject::layerChanges();
+    if (!changed_ && placements == syncedPlacements_ && layers == syncedLayers_) return;
+    changed_ = false;
+    syncedPlacements_ = placements;
+    syncedLayers_ = layers;
     for (Collider* c : colliders_) {
         if (c->shapeDirty_ || c->triggerDirty_ || c->transform().version() != c->syncedVersion_ ||
             c->object().layer() != c->syncedLayer_) {

@@ -65,6 +65,10 @@ private:
     std::vector<BodyPair> touching_;
     std::vector<BodyPair> entered_;
     std::vector<BodyHit> overlapScratch_;
+    // What sync() last saw: a collider's own change, the newest transform version, layer changes.
+    bool changed_ = true;
+    std::uint64_t syncedPlacements_ = 0;
+    std::uint64_t syncedLayers_ = 0;
 };
 
 }  // namespace platform

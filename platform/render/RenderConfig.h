@@ -13,6 +13,7 @@ struct RenderConfig {
     int width = 540;   // window size in pixels (portrait by default)
     int height = 960;
     bool resizable = true;
+    bool vsync = true;    // wait for the display's refresh on present (screenshot runs never do)
     int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 when the driver refuses
     // Render without any display server (SDL's offscreen driver on EGL). A screenshot run turns
     // it on by itself when no display is there.

@@ -53,7 +53,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const RenderConfig& config, std::string
     if (!w->window_) return fail("cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) + " window");
     if (!w->context_) return fail("no OpenGL ES 3.0 context");
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    SDL_GL_SetSwapInterval(config.screenshot ? 0 : 1);  // may answer -1 under Xvfb: no harm
+    SDL_GL_SetSwapInterval(config.vsync && !config.screenshot ? 1 : 0);  // may answer -1 under Xvfb: no harm
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->version_ = v ? v : "";
     return w;

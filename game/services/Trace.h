@@ -13,6 +13,7 @@
 //   log        text                 a debug log line
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -24,5 +25,11 @@ class Engine;
 namespace game {
 
 void traceEvent(platform::Engine& engine, std::string_view type, nlohmann::json fields = nlohmann::json::object());
+
+// Someone in this process who wants every game event as it happens, with or without a trace
+// file (the autoplay counts its shots, kills and hits this way). Listeners live as long as the
+// engine; whatever they hold should be kept alive by the function itself.
+using TraceListener = std::function<void(std::string_view type, const nlohmann::json& fields)>;
+void addTraceListener(platform::Engine& engine, TraceListener listener);
 
 }  // namespace game

@@ -58,6 +58,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would");
+    cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
     cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {
@@ -84,8 +88,18 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
-    if (o.headless && !o.frames && !o.seconds && !o.checkLevels) {
-        std::fprintf(stderr, "--headless needs --frames or --seconds to know when to stop\n");
+    if (!o.autoplay && (o.levels || !o.reportFile.empty())) {
+        std::fprintf(stderr, "%s works only with --autoplay\n", o.levels ? "--levels" : "--report");
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.inputFile.empty()) {
+        std::fprintf(stderr, "--autoplay and --input both drive the pointer; use one of them\n");
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay) {
+        std::fprintf(stderr, "--headless needs --frames or --seconds (or --autoplay) to know when to stop\n");
         exitCode = 2;
         return std::nullopt;
     }

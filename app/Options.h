@@ -26,6 +26,9 @@ struct Options {
     bool checkLevels = false;           // check every level file and exit
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
     double screenshotAt = 0;            // simulated seconds
+    bool autoplay = false;              // the bot plays through the scripted pointer
+    std::optional<int> levels;          // autoplay: stop after this many level results
+    std::filesystem::path reportFile;   // autoplay: what happened in each level, as JSON
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

@@ -2,7 +2,9 @@
 // runs the frame loop, headless or in a window.
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "AutoplayRun.h"
 #include "Options.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelChecker.h"
@@ -59,19 +61,21 @@ bool levelFailed() {
     return true;
 }
 
-int runHeadless(platform::Engine& engine, const app::Options& o) {
+int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay) {
     const double limit = o.seconds ? *o.seconds : 1e300;
     const std::int64_t frames = o.frames ? *o.frames : INT64_MAX;
     while (engine.time().frameCount < frames && engine.time().now < limit - 1e-9) {
         engine.step();
         if (!engine.lastError().empty() || levelFailed()) return 2;
+        if (autoplay)
+            if (const auto status = autoplay->afterFrame()) return *status;
     }
     return 0;
 }
 
 // A window at the real frame rate, or the fixed frames up to a screenshot; --frames and
 // --seconds end a windowed run too (not a screenshot run: it ends with its frame).
-int runWindow(platform::Engine& engine, const app::Options& o) {
+int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay) {
     platform::RenderConfig render;
     render.width = o.windowWidth;
     render.height = o.windowHeight;
@@ -80,8 +84,10 @@ int runWindow(platform::Engine& engine, const app::Options& o) {
         render.screenshotAt = o.screenshotAt;
     }
     const bool limited = o.screenshot.empty();
-    return platform::runWindowed(engine, render, [&engine, &o, limited]() -> std::optional<int> {
+    return platform::runWindowed(engine, render, [&engine, &o, limited, autoplay]() -> std::optional<int> {
         if (levelFailed()) return 2;
+        if (autoplay)
+            if (const auto status = autoplay->afterFrame()) return status;
         if (limited && o.frames && engine.time().frameCount >= *o.frames) return 0;
         if (limited && o.seconds && engine.time().now >= *o.seconds - 1e-9) return 0;
         return std::nullopt;
@@ -121,7 +127,12 @@ int main(int argc, char** argv) {
         engine.log().line(line);
     });
     if (!applyPlayOptions(engine, o, std::move(store))) return 2;
+    std::optional<app::AutoplayRun> autoplay;
+    if (o.autoplay && !autoplay.emplace(engine, o).ready()) return 2;
     if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
-    return o.headless ? runHeadless(engine, o) : runWindow(engine, o);
+    const int status = o.headless ? runHeadless(engine, o, autoplay ? &*autoplay : nullptr)
+                                  : runWindow(engine, o, autoplay ? &*autoplay : nullptr);
+    if (autoplay && !autoplay->finish()) return status ? status : 2;
+    return status;
 }

@@ -1,0 +1,196 @@
+// The autoplay: eyes (the screen and the camera's picture), brain, and one finger.
+#include "game/bot/Autoplay.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/camera/GameCamera.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/services/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace game {
+
+using platform::Vec2;
+
+namespace {
+
+constexpr const char* kCanvasRoot = "Canvas/";
+// The controls in the order they are looked for; a result screen comes before the rest.
+constexpr BotControl kControls[] = {BotControl::NextLevel, BotControl::Replay, BotControl::CloseSupply,
+                                    BotControl::Play};
+// A control missing from the scene is searched for again after this long.
+constexpr double kSearchAgainSeconds = 0.25;
+// Aiming that makes no headway, or sits on a target without a hit, gives up on it for a while.
+constexpr float kSettledDegrees = 2.0f;
+constexpr float kHeadwayDegrees = 0.5f;
+constexpr double kNoHeadwaySeconds = 1.5;
+constexpr double kNoHitSeconds = 3.0;
+constexpr double kIgnoreSeconds = 3.0;
+// The drag-to-turn rate of the follow camera: degrees per second per pixel and unit of speed.
+constexpr float kDragTurnFactor = 2.5f;
+
+}  // namespace
+
+Autoplay::Autoplay(platform::Engine& engine, BotSettings settings)
+    : engine_(engine), brain_(settings), report_(std::make_shared<PlayReport>()) {
+    addTraceListener(engine, [report = report_, &engine](std::string_view type, const nlohmann::json& fields) {
+        report->onEvent(type, fields, engine.time().now, engine.time().frameCount);
+    });
+}
+
+platform::PointerSample Autoplay::sample(double now) {
+    if (report_->awaitingCoins()) report_->settle(engine_.store().get(SaveKeys::Coin));
+    if (releasePending_) {
+        releasePending_ = false;  // the tap's release comes up this frame; nothing else meanwhile
+        return pointer_.sample(now);
+    }
+    act(brain_.decide(look(now)), now);
+    return pointer_.sample(now);
+}
+
+BotSenses Autoplay::look(double now) {
+    BotSenses s;
+    s.now = now;
+    s.screen = {static_cast<float>(engine_.screen().width), static_cast<float>(engine_.screen().height)};
+    const GameManager* gm = GameManager::instance;
+    if (gm && gm->levelData) s.state = gm->currentGameState.get();
+    s.control = visibleControl(s.controlAt);
+    const bool fighting = s.state && (*s.state == GAME_STATE::COVER || *s.state == GAME_STATE::SHOOTING);
+    if (s.control != BotControl::None || !fighting) {
+        target_ = {};
+        return s;
+    }
+    s.liveEnemies = static_cast<int>(TargetFinder::liveEnemies().size());
+    s.turnPerPixel = turnPerPixel();
+    if (!brain_.fingerDown()) {
+        s.pressAt = freeSpot();
+        target_ = {};
+    } else if (const auto t = chooseTarget(now)) {
+        s.aimError = Vec2{t->yawError, t->pitchError};
+    }
+    return s;
+}
+
+platform::SceneObject* Autoplay::controlObject(BotControl control, double now) {
+    Watched& w = controls_[static_cast<int>(control)];
+    if (platform::SceneObject* o = w.object.get()) return o;
+    if (now - w.lookedAt < kSearchAgainSeconds) return nullptr;
+    std::string path = kCanvasRoot;
+    path += controlPath(control);
+    platform::SceneObject* o = engine_.scene().findByPath(path);
+    w.object = o;
+    if (!o) w.lookedAt = now;
+    return o;
+}
+
+BotControl Autoplay::visibleControl(Vec2& centre) {
+    const double now = engine_.time().now;
+    for (BotControl control : kControls) {
+        platform::SceneObject* o = controlObject(control, now);
+        if (!o || !o->activeInHierarchy()) continue;
+        auto* button = o->getComponent<platform::Button>();
+        const auto* rect = o->getComponent<platform::UiRect>();
+        if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) continue;
+        // Only what a finger can reach: nothing else on top of the control's centre.
+        const Vec2 c = rect->screenRect().center();
+        if (engine_.service<platform::UiSystem>().buttonAt(c) != button) continue;
+        centre = c;
+        return control;
+    }
+    return BotControl::None;
+}
+
+std::optional<Sighting> Autoplay::chooseTarget(double now) {
+    const platform::Camera* camera = platform::Camera::main(engine_);
+    if (!camera) return std::nullopt;
+    std::erase_if(ignored_, [now](const auto& e) { return !e.first || e.second <= now; });
+    std::vector<platform::Ref<EnemyBase>> ignore;
+    for (const auto& e : ignored_) ignore.push_back(e.first);
+    const auto seen = TargetFinder::look(engine_, *camera, TargetFinder::liveEnemies());
+    auto chosen = TargetFinder::choose(seen, target_, ignore);
+    if (chosen && chosen->enemy == target_ && givesUp(*chosen, now)) {
+        ignored_.emplace_back(target_, now + kIgnoreSeconds);
+        ignore.push_back(target_);
+        target_ = {};
+        chosen = TargetFinder::choose(seen, {}, ignore);
+    }
+    if (!chosen) {
+        target_ = {};
+        return std::nullopt;
+    }
+    if (chosen->enemy != target_) {
+        target_ = chosen->enemy;
+        bestError_ = chosen->error();
+        bestAt_ = now;
+        settledAt_ = -1;
+    }
+    return chosen;
+}
+
+bool Autoplay::givesUp(const Sighting& s, double now) {
+    const float error = s.error();
+    const int hits = report_->current() ? report_->current()->hits : 0;
+    if (error <= kSettledDegrees) {
+        if (settledAt_ < 0 || hits != hitsAtTarget_) {
+            settledAt_ = now;
+            hitsAtTarget_ = hits;
+        }
+    } else {
+        settledAt_ = -1;
+    }
+    if (error < bestError_ - kHeadwayDegrees || error <= kSettledDegrees) {
+        bestError_ = std::min(bestError_, error);
+        bestAt_ = now;
+    }
+    // Out of reach of the view's turn, or something in front of the gun takes every shot.
+    const bool stuck = error > kSettledDegrees && now - bestAt_ >= kNoHeadwaySeconds;
+    const bool blocked = settledAt_ >= 0 && now - settledAt_ >= kNoHitSeconds;
+    return stuck || blocked;
+}
+
+Vec2 Autoplay::freeSpot() const {
+    // Somewhere in the middle of the screen where a press reaches no button.
+    const Vec2 size{static_cast<float>(engine_.screen().width), static_cast<float>(engine_.screen().height)};
+    static constexpr Vec2 kSpots[] = {{0.5f, 0.6f}, {0.5f, 0.45f}, {0.3f, 0.55f}, {0.7f, 0.55f},
+                                      {0.5f, 0.75f}, {0.3f, 0.35f}, {0.7f, 0.35f}};
+    const auto& ui = engine_.service<platform::UiSystem>();
+    for (const Vec2& f : kSpots) {
+        const Vec2 p = f * size;
+        const auto hits = ui.raycast(p);
+        if (std::none_of(hits.begin(), hits.end(), [](const platform::UiHit& h) { return h.hasButton(); })) return p;
+    }
+    return kSpots[0] * size;
+}
+
+Vec2 Autoplay::turnPerPixel() const {
+    const GameManager* gm = GameManager::instance;
+    const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
+    const float perSecond = engine_.time().dt * kDragTurnFactor;
+    if (!cam) return {6 * perSecond, 6 * perSecond};
+    return {cam->horizontalAimingSpeed * perSecond, cam->verticalAimingSpeed * perSecond};
+}
+
+void Autoplay::act(const BotMove& move, double now) {
+    switch (move.kind) {
+        case BotMove::Tap:
+            pointer_.press(now, move.at);
+            pointer_.release(now + 1e-6);  // seen on the next frame
+            releasePending_ = true;
+            break;
+        case BotMove::Press: pointer_.press(now, move.at); break;
+        case BotMove::Drag: pointer_.move(now, move.by); break;
+        case BotMove::Release: pointer_.release(now); break;
+        case BotMove::None: break;
+    }
+}
+
+}  // namespace game

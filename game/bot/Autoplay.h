@@ -1,0 +1,71 @@
+// Autoplay: the bot that plays the game through the scripted pointer only, as a person would.
+// It is the input backend: each frame it looks at the screen (which control shows, where the
+// live enemies appear in the main camera's picture), its BotBrain decides, and the finger's
+// press, drag or release goes into a ScriptedInput that the game reads like any pointer.
+// It never calls the game's logic; what it counts for the report comes from the game's events.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/bot/BotBrain.h"
+#include "game/bot/PlayReport.h"
+#include "game/bot/TargetFinder.h"
+#include "platform/core/Input.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Engine;
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+class Autoplay : public platform::InputBackend {
+public:
+    explicit Autoplay(platform::Engine& engine, BotSettings settings = {});
+
+    platform::PointerSample sample(double now) override;
+
+    const PlayReport& report() const { return *report_; }
+    // Levels with a result (won or lost) so far.
+    int results() const { return static_cast<int>(report_->results().size()); }
+    const BotBrain& brain() const { return brain_; }
+    // The enemy the bot is aiming at, if any.
+    platform::Ref<EnemyBase> target() const { return target_; }
+
+    // What the bot sees at this moment (the senses of its next decision).
+    BotSenses look(double now);
+
+private:
+    struct Watched {
+        platform::Ref<platform::SceneObject> object;
+        double lookedAt = -1e9;  // when the path was last searched without a result
+    };
+    BotControl visibleControl(platform::Vec2& centre);
+    platform::SceneObject* controlObject(BotControl control, double now);
+    std::optional<Sighting> chooseTarget(double now);
+    // True when aiming at the current target makes no headway or lands no hit.
+    bool givesUp(const Sighting& s, double now);
+    platform::Vec2 freeSpot() const;
+    platform::Vec2 turnPerPixel() const;
+    void act(const BotMove& move, double now);
+
+    platform::Engine& engine_;
+    platform::ScriptedInput pointer_;
+    BotBrain brain_;
+    std::shared_ptr<PlayReport> report_;
+    bool releasePending_ = false;  // a tap's release is due this frame
+
+    Watched controls_[5];
+    platform::Ref<EnemyBase> target_;
+    float bestError_ = 0;          // the smallest turn left to the target so far
+    double bestAt_ = 0;            // when the turn last shrank
+    int hitsAtTarget_ = 0;         // hits counted when the crosshair settled on the target
+    double settledAt_ = -1;        // when it settled, or -1
+    std::vector<std::pair<platform::Ref<EnemyBase>, double>> ignored_;  // out of reach until
+};
+
+}  // namespace game

@@ -1,0 +1,91 @@
+// Counting the autoplay's levels from game events, and the report file.
+#include "game/bot/PlayReport.h"
+
+#include <fstream>
+
+namespace game {
+
+namespace {
+
+nlohmann::json levelJson(const LevelResult& r) {
+    return {{"level", r.level},       {"outcome", r.outcome}, {"seconds", r.seconds},
+            {"frames", r.frames},     {"shots", r.shots},     {"hits", r.hits},
+            {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter}};
+}
+
+}  // namespace
+
+void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, double now, std::int64_t frame) {
+    if (type == "scene") {
+        // A new play of a level; one that was left without a result is not a result.
+        current_ = LevelResult{};
+        current_->level = fields.value("level", 0);
+        current_->outcome = "unfinished";
+        startTime_ = now;
+        startFrame_ = frame;
+        awaitingCoins_ = false;
+        return;
+    }
+    if (!current_ || awaitingCoins_) return;  // counts stop at the result
+    LevelResult& r = *current_;
+    if (type == "shot") {
+        ++r.shots;
+        if (fields.value("hit", false)) ++r.hits;
+    } else if (type == "enemy_dead") {
+        ++r.kills;
+    } else if (type == "player_hit") {
+        r.damageTaken += fields.value("damage", 0.0);
+    } else if (type == "screen") {
+        const std::string which = fields.value("which", "");
+        if (which != "win" && which != "lose") return;
+        r.outcome = which;
+        r.seconds = now - startTime_;
+        r.frames = frame - startFrame_;
+        awaitingCoins_ = true;
+    }
+}
+
+void PlayReport::settle(int coins) {
+    if (!awaitingCoins_ || !current_) return;
+    current_->coinsAfter = coins;
+    results_.push_back(*current_);
+    current_.reset();
+    awaitingCoins_ = false;
+}
+
+nlohmann::json PlayReport::toJson(double wallSeconds, std::int64_t frames, double simSeconds) const {
+    nlohmann::json levels = nlohmann::json::array();
+    int wins = 0;
+    for (const LevelResult& r : results_) {
+        levels.push_back(levelJson(r));
+        if (r.outcome == "win") ++wins;
+    }
+    if (current_) {
+        LevelResult open = *current_;
+        open.seconds = simSeconds - startTime_;
+        open.frames = frames - startFrame_;
+        levels.push_back(levelJson(open));
+    }
+    const double rate = wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0;
+    return {{"levels", levels},
+            {"total",
+             {{"results", results_.size()},
+              {"wins", wins},
+              {"frames", frames},
+              {"simulated_seconds", simSeconds},
+              {"wall_seconds", wallSeconds},
+              {"frames_per_wall_second", rate}}}};
+}
+
+bool PlayReport::write(const std::filesystem::path& file, const nlohmann::json& report, std::string& problem) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out << report.dump(2) << '\n';
+    if (!out) {
+        problem = file.string();
+        problem += ": cannot write the report";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+// The bot's eyes: projection into the main camera, line of sight, and the choice of target.
+#include "game/bot/TargetFinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/enemies/BaseHealth.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Player.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+
+namespace game {
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+// Where a body without colliders is aimed at: about chest height above its feet.
+constexpr float kChestHeight = 1.2f;
+// A line of sight passes through at most this many of the player's own colliders.
+constexpr int kMaxPassThrough = 6;
+
+bool isUnder(const platform::Transform* t, const platform::Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
+    return false;
+}
+
+const platform::Transform* playerRoot() {
+    const GameManager* gm = GameManager::instance;
+    return gm && gm->player ? &gm->player->transform() : nullptr;
+}
+
+// The points of a body worth aiming at: the centres of its solid colliders, in hierarchy order.
+std::vector<Vec3> aimPoints(const EnemyBase& enemy) {
+    std::vector<Vec3> points;
+    for (const platform::Collider* c : enemy.object().getComponentsInChildren<platform::Collider>())
+        if (!c->isTrigger() && c->inWorld()) points.push_back(c->placedShape().pose.position);
+    if (points.empty()) points.push_back(enemy.transform().position() + Vec3{0, kChestHeight, 0});
+    return points;
+}
+
+bool clearLine(platform::PhysicsWorld& physics, Vec3 from, Vec3 to, const platform::Transform& enemyRoot) {
+    const Vec3 delta = to - from;
+    const float length = glm::length(delta);
+    if (length < 1e-4f) return true;
+    const Vec3 dir = delta / length;
+    const platform::Transform* player = playerRoot();
+    Vec3 origin = from;
+    for (int i = 0; i <= kMaxPassThrough; ++i) {
+        const float left = length - glm::dot(origin - from, dir);
+        if (left <= 1e-3f) return true;
+        const auto hit = physics.raycast(origin, dir, left, platform::kDefaultRaycastMask,
+                                         platform::PhysicsWorld::Triggers::Ignore);
+        if (!hit) return true;
+        const platform::Transform* t = &hit->collider->transform();
+        if (isUnder(t, &enemyRoot)) return true;
+        const bool ours = hit->collider->compareTag("Player") || (player && isUnder(t, player));
+        if (!ours) return false;
+        origin = hit->point + dir * 0.01f;  // a ray starting inside that collider passes it
+    }
+    return false;
+}
+
+}  // namespace
+
+float Sighting::error() const { return std::hypot(yawError, pitchError); }
+
+bool TargetFinder::alive(const EnemyBase& enemy) {
+    if (enemy.currentState == EnemyBase::ENEMY_STATE::Die) return false;
+    if (!enemy.object().activeInHierarchy()) return false;
+    const BaseHealth* health = enemy.object().getComponentInChildren<BaseHealth>(true);
+    return !health || !health->dead;
+}
+
+std::vector<EnemyBase*> TargetFinder::liveEnemies() {
+    std::vector<EnemyBase*> out;
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->levelData) return out;
+    for (const platform::Ref<EnemyBase>& ref : gm->levelData->enemyControlList)
+        if (EnemyBase* e = ref.get(); e && alive(*e)) out.push_back(e);
+    return out;
+}
+
+std::vector<Sighting> TargetFinder::look(platform::Engine& engine, const platform::Camera& camera,
+                                         const std::vector<EnemyBase*>& enemies) {
+    std::vector<Sighting> seen;
+    const platform::Transform& eye = camera.transform();
+    const Vec3 eyePos = eye.position();
+    const platform::Quat eyeRot = eye.rotation();
+    const int w = engine.screen().width, h = engine.screen().height;
+    auto& physics = engine.service<platform::PhysicsWorld>();
+    for (EnemyBase* enemy : enemies) {
+        std::optional<Sighting> best;
+        for (const Vec3& point : aimPoints(*enemy)) {
+            Sighting s;
+            s.enemy = enemy;
+            s.aimPoint = point;
+            const Vec3 local = glm::inverse(eyeRot) * (point - eyePos);  // unscaled camera frame
+            s.yawError = std::atan2(local.x, local.z) * kRadToDeg;
+            s.pitchError = std::atan2(local.y, std::hypot(local.x, local.z)) * kRadToDeg;
+            if (local.z > camera.nearClip) {
+                if (const auto px = camera.worldToScreen(point, w, h)) {
+                    s.screen = *px;
+                    s.onScreen = px->x >= 0 && px->x < w && px->y >= 0 && px->y < h;
+                }
+            }
+            s.clearLine = s.onScreen && clearLine(physics, eyePos, point, enemy->transform());
+            if (s.visible()) {
+                best = s;
+                break;
+            }
+            if (!best || (s.onScreen && !best->onScreen)) best = s;
+        }
+        seen.push_back(*best);
+    }
+    return seen;
+}
+
+std::optional<Sighting> TargetFinder::choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
+                                             const std::vector<platform::Ref<EnemyBase>>& ignore) {
+    const Sighting* best = nullptr;
+    for (const Sighting& s : seen) {
+        if (!s.visible() || !s.enemy) continue;
+        if (std::find(ignore.begin(), ignore.end(), s.enemy) != ignore.end()) continue;
+        if (keep && s.enemy == keep) return s;
+        if (!best || s.error() < best->error()) best = &s;
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+// The autoplay's decisions, frame by frame, without an engine: taps on the controls that show,
+// leaning out while enemies live, drags toward the target, and back to cover without one.
+#include <gtest/gtest.h>
+
+#include "game/bot/BotBrain.h"
+
+using namespace game;
+using platform::Vec2;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+BotSenses fighting(double now, GAME_STATE state, int enemies) {
+    BotSenses s;
+    s.now = now;
+    s.state = state;
+    s.liveEnemies = enemies;
+    s.pressAt = {540, 1150};
+    s.turnPerPixel = {0.25f, 0.25f};
+    return s;
+}
+
+BotSenses showing(double now, BotControl control, Vec2 at) {
+    BotSenses s;
+    s.now = now;
+    s.state = GAME_STATE::READY;
+    s.control = control;
+    s.controlAt = at;
+    return s;
+}
+
+}  // namespace
+
+TEST(BotBrain, ControlPathsAreTheCanvasPaths) {
+    EXPECT_STREQ(controlPath(BotControl::Play), "StartMenu/PlayButton");
+    EXPECT_STREQ(controlPath(BotControl::CloseSupply), "GameMenu/SupplyPanel/CloseButton");
+    EXPECT_STREQ(controlPath(BotControl::NextLevel), "GameWin/NextButton");
+    EXPECT_STREQ(controlPath(BotControl::Replay), "GameLose/ReplayButton");
+}
+
+TEST(BotBrain, TapsAControlAtItsCentreAfterTheReactionTimeAndRetriesAfterAnother) {
+    BotBrain brain;
+    const double reaction = brain.settings().reactionSeconds;
+    const Vec2 at{300, 1500};
+    double t = 1.0;
+    EXPECT_EQ(brain.decide(showing(t, BotControl::Play, at)).kind, BotMove::None) << "just appeared";
+    EXPECT_EQ(brain.decide(showing(t + reaction - kFrame, BotControl::Play, at)).kind, BotMove::None);
+    const BotMove tap = brain.decide(showing(t + reaction, BotControl::Play, at));
+    EXPECT_EQ(tap.kind, BotMove::Tap);
+    EXPECT_EQ(tap.at, at);
+    EXPECT_FALSE(brain.fingerDown()) << "a tap lifts the finger again";
+    // Still showing: the tap did not take, so another comes after another pause, not at once.
+    EXPECT_EQ(brain.decide(showing(t + reaction + 2 * kFrame, BotControl::Play, at)).kind, BotMove::None);
+    EXPECT_EQ(brain.decide(showing(t + 2 * reaction, BotControl::Play, at)).kind, BotMove::Tap);
+    // A different control starts its own wait.
+    EXPECT_EQ(brain.decide(showing(t + 2 * reaction + kFrame, BotControl::NextLevel, at)).kind, BotMove::None);
+}
+
+TEST(BotBrain, LiftsAHeldFingerBeforeTappingAResultScreen) {
+    BotBrain brain;
+    ASSERT_EQ(brain.decide(fighting(0, GAME_STATE::COVER, 2)).kind, BotMove::Press);
+    EXPECT_EQ(brain.decide(showing(0.1, BotControl::NextLevel, {540, 1400})).kind, BotMove::Release);
+    EXPECT_FALSE(brain.fingerDown());
+    EXPECT_EQ(brain.decide(showing(0.1 + brain.settings().reactionSeconds, BotControl::NextLevel, {540, 1400})).kind,
+              BotMove::Tap);
+}
+
+TEST(BotBrain, LeansOutOnlyWhileEnemiesLiveAndAfterRestingInCover) {
+    BotBrain brain;
+    EXPECT_EQ(brain.decide(fighting(0, GAME_STATE::COVER, 0)).kind, BotMove::None) << "nobody to shoot at";
+    const BotMove press = brain.decide(fighting(kFrame, GAME_STATE::COVER, 3));
+    EXPECT_EQ(press.kind, BotMove::Press);
+    EXPECT_EQ(press.at, (Vec2{540, 1150}));
+    EXPECT_TRUE(brain.fingerDown());
+
+    // Nothing in sight for the grace time: back into cover, then a rest before the next look.
+    const double grace = brain.settings().lookGraceSeconds;
+    EXPECT_EQ(brain.decide(fighting(kFrame + grace - 2 * kFrame, GAME_STATE::SHOOTING, 3)).kind, BotMove::None);
+    const double released = kFrame + grace;
+    EXPECT_EQ(brain.decide(fighting(released, GAME_STATE::SHOOTING, 3)).kind, BotMove::Release);
+    const double pause = brain.settings().coverPauseSeconds;
+    EXPECT_EQ(brain.decide(fighting(released + pause - kFrame, GAME_STATE::COVER, 3)).kind, BotMove::None);
+    EXPECT_EQ(brain.decide(fighting(released + pause, GAME_STATE::COVER, 3)).kind, BotMove::Press);
+}
+
+TEST(BotBrain, TheLastKillBringsTheFingerUpAtOnce) {
+    BotBrain brain;
+    ASSERT_EQ(brain.decide(fighting(0, GAME_STATE::COVER, 1)).kind, BotMove::Press);
+    EXPECT_EQ(brain.decide(fighting(kFrame, GAME_STATE::SHOOTING, 0)).kind, BotMove::Release);
+}
+
+TEST(BotBrain, DragsTowardTheTargetJustEnoughUpToAPixelAFrame) {
+    struct Case {
+        Vec2 error;  // degrees: right, up
+        Vec2 drag;   // pixels: right, down
+    };
+    const Case cases[] = {
+        {{10, 0}, {1, 0}},        // far right: full speed right
+        {{-10, 5}, {-1, -1}},     // left and up: finger left and up (screen y runs down)
+        {{0.125f, -0.05f}, {0.5f, 0.2f}},  // close: a fraction of a pixel, no overshoot
+        {{0, -30}, {0, 1}},       // far below: full speed down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "error " << c.error.x << ", " << c.error.y);
+        BotBrain brain;
+        ASSERT_EQ(brain.decide(fighting(0, GAME_STATE::COVER, 1)).kind, BotMove::Press);
+        BotSenses s = fighting(kFrame, GAME_STATE::SHOOTING, 1);
+        s.aimError = c.error;
+        const BotMove m = brain.decide(s);
+        ASSERT_EQ(m.kind, BotMove::Drag);
+        EXPECT_NEAR(m.by.x, c.drag.x, 1e-5f);
+        EXPECT_NEAR(m.by.y, c.drag.y, 1e-5f);
+        EXPECT_NEAR(brain.fingerAt().x, 540 + c.drag.x, 1e-4f);
+    }
+}
+
+TEST(BotBrain, OnTargetTheFingerStaysStillAndKeepsHolding) {
+    BotBrain brain;
+    ASSERT_EQ(brain.decide(fighting(0, GAME_STATE::COVER, 1)).kind, BotMove::Press);
+    // Long after the grace time: a target in the crosshair keeps the finger down and still.
+    for (int f = 1; f < 200; ++f) {
+        BotSenses s = fighting(f * kFrame, GAME_STATE::SHOOTING, 1);
+        s.aimError = Vec2{0, 0};
+        ASSERT_EQ(brain.decide(s).kind, BotMove::None) << "frame " << f;
+    }
+    EXPECT_TRUE(brain.fingerDown());
+}
+
+TEST(BotBrain, AFingerAtTheScreenEdgeIsLiftedAndPutDownAgain) {
+    BotSettings settings;
+    settings.edgeMargin = 40;
+    BotBrain brain(settings);
+    BotSenses s = fighting(0, GAME_STATE::COVER, 1);
+    s.pressAt = {1040.5f, 900};  // half a pixel inside the margin
+    ASSERT_EQ(brain.decide(s).kind, BotMove::Press);
+    s = fighting(kFrame, GAME_STATE::SHOOTING, 1);
+    s.aimError = Vec2{20, 0};
+    EXPECT_EQ(brain.decide(s).kind, BotMove::Release) << "the next pixel would cross the margin";
+    s.now += kFrame;
+    s.state = GAME_STATE::COVER;
+    EXPECT_EQ(brain.decide(s).kind, BotMove::Press) << "re-gripped without the cover pause";
+}
+
+TEST(BotBrain, RestsTheFingerWhileWalkingWaitingOrAfterTheEnd) {
+    for (GAME_STATE state : {GAME_STATE::PLAYER_MOVING, GAME_STATE::SUPPLY, GAME_STATE::WIN, GAME_STATE::DEAD,
+                             GAME_STATE::READY}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        BotBrain brain;
+        ASSERT_EQ(brain.decide(fighting(0, GAME_STATE::COVER, 1)).kind, BotMove::Press);
+        EXPECT_EQ(brain.decide(fighting(kFrame, state, 1)).kind, BotMove::Release);
+        EXPECT_EQ(brain.decide(fighting(2 * kFrame, state, 1)).kind, BotMove::None);
+    }
+    BotBrain brain;
+    BotSenses none;  // no level loaded at all
+    EXPECT_EQ(brain.decide(none).kind, BotMove::None);
+}

@@ -1,0 +1,119 @@
+// The autoplay plays the real game headless: in-process it wins level 1 through the pointer
+// alone; through the executable it wins levels 1 to 3 in a row, saves the progress and writes
+// its report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "game/bot/Autoplay.h"
+#include "game/flow/SaveKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/store/OpenSettingsStore.h"
+#include "platform/store/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Simulated seconds after which a level that shows no result counts as a failure of the bot.
+constexpr double kLevelLimit = 600;
+
+}  // namespace
+
+TEST(AutoplayScenario, WinsLevelOneThroughThePointerAlone) {
+    platform::EngineConfig config;
+    config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+    platform::Engine engine(config);
+    auto bot = std::make_unique<game::Autoplay>(engine);
+    game::Autoplay& autoplay = *bot;
+    engine.service<platform::Input>().setBackend(std::move(bot));
+    ASSERT_TRUE(engine.loadSceneNow("main")) << engine.lastError();
+
+    while (autoplay.results() == 0 && engine.time().now < kLevelLimit) engine.step();
+    ASSERT_EQ(autoplay.results(), 1) << "no result in " << kLevelLimit << " simulated seconds";
+    const game::LevelResult& r = autoplay.report().results()[0];
+    EXPECT_EQ(r.level, 1);
+    EXPECT_EQ(r.outcome, "win");
+    EXPECT_GT(r.kills, 0);
+    EXPECT_GE(r.shots, r.hits);
+    EXPECT_GT(r.hits, 0);
+    EXPECT_EQ(engine.store().get(game::SaveKeys::CurrentLevel), 2);
+}
+
+class AutoplayBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ridgeline-autoplay-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    int run(const std::string& args) {
+        const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 900 '" + std::string(RIDGELINE_BINARY) +
+                                "' --headless --data-dir '" + (dir_ / "data").string() + "' " + args + " >'" +
+                                (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output() const {
+        std::ifstream in(dir_ / "out.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path dir_;
+};
+
+TEST_F(AutoplayBinary, WinsThreeLevelsInARowAndSavesTheProgress) {
+    const fs::path report = dir_ / "r.json";
+    ASSERT_EQ(run("--autoplay --levels 3 --report '" + report.string() + "'"), 0) << output();
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(r.is_discarded()) << "the report is JSON";
+    ASSERT_EQ(r["levels"].size(), 3u) << r.dump(2);
+    int coins = -1;
+    for (int i = 0; i < 3; ++i) {
+        const auto& l = r["levels"][i];
+        EXPECT_EQ(l["level"], i + 1) << l.dump();
+        EXPECT_EQ(l["outcome"], "win") << l.dump();
+        EXPECT_GT(l["kills"].get<int>(), 0);
+        EXPECT_GT(l["coins_after"].get<int>(), coins) << "each win adds its reward";
+        coins = l["coins_after"].get<int>();
+    }
+    EXPECT_EQ(r["total"]["results"], 3);
+    EXPECT_GT(r["total"]["frames_per_wall_second"].get<double>(), 0);
+
+    auto store = platform::openSettingsStore(dir_ / "data", [](std::string_view) {});
+    EXPECT_EQ(store->get(game::SaveKeys::CurrentLevel), 4);
+}
+
+TEST_F(AutoplayBinary, OptionsThatNeedTheBotOrClashWithItAreRefused) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const std::string script = (fs::path(RIDGELINE_SOURCE_ASSETS).parent_path() / "tests/tap-play.json").string();
+    const std::string withInput = "--autoplay --input '" + script + "'";
+    const Case cases[] = {
+        {"--seconds 1 --levels 2", "--levels"},
+        {"--seconds 1 --report x.json", "--report"},
+        {"--autoplay --levels 0", "--levels"},
+        {withInput.c_str(), "--input"},
+        {"--autoplay --report /nonexistent-dir/r.json", "/nonexistent-dir/r.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_NE(output().find(c.mentions), std::string::npos) << output();
+    }
+}

@@ -12,6 +12,7 @@
 #include "game/player/PlayerReloadBar.h"
 #include "game/player/Projectile.h"
 #include "game/player/WeaponPlayer.h"
+#include "game/services/Trace.h"
 #include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -123,6 +124,7 @@ void ShootController::ShootWeapon() {
     const GameManager* gm = GameManager::instance;
     const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
     auto& physics = engine().service<platform::PhysicsWorld>();
+    int receivers = 0;
     if (cam && currentWeapon) {
         const platform::Transform& view = cam->transform();
         const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
@@ -133,10 +135,12 @@ void ShootController::ShootWeapon() {
             if (hit && !IsOwnTransform(hit->collider->transform())) {
                 DrawShoot(hit->point, hit->normal);
                 const DamageInfo info(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
-                SendHitCallback(hit->collider->object(), info);
+                receivers = SendHitCallback(hit->collider->object(), info);
             }
         }
     }
+    // A hit is a shot whose message reached something that takes damage.
+    traceEvent(engine(), "shot", {{"weapon", activeWeapon}, {"hit", receivers > 0}});
     PlayShotSound();
     shotDecay = originalShotDecay;
 }

@@ -7,6 +7,7 @@
 //   wave       segment, wave, what  a wave was "created" or "started"
 //   enemy_dead type, segment, left  an enemy died; left = enemies left in its segment
 //   player_hit damage, helmet, shield, health   the pools after a hit on the player
+//   shot       weapon, hit          an on-foot shot; hit when it reached something that takes damage
 //   store      key, value           a settings-store write
 //   camera     mode                 the camera mode switched (CAMERA_STATE name)
 //   screen     which                a screen or panel showed ("start", "hud", "supply", "win", "lose", ...)

@@ -2,7 +2,11 @@
 // enemy kind has no behaviour yet.
 #include "game/enemies/EnemyBase.h"
 
+#include "game/enemies/EnemyWeapon.h"
+
 namespace game {
+
+void EnemyBase::describe(platform::Fields<EnemyBase>& f) { describeBase(f); }
 
 RIDGELINE_COMPONENT(EnemyBase)
 

@@ -14,6 +14,9 @@ class EnemyWeapon;
 
 class EnemyBase : public platform::Component {
 public:
+    // The physics layer of enemy colliders (the templates put their bodies on it).
+    static constexpr int kEnemyLayer = 9;
+
     enum class ENEMY_TYPE {
         None = 0,
         Soldier = 1,
@@ -73,17 +76,19 @@ public:
     virtual void StayInCop() {}
     virtual void Dead() {}
 
-    // The fields every enemy kind loads; a derived kind calls this from its own describe().
+    // The fields every enemy kind loads; a derived kind calls this from its own describe() (with
+    // EnemyWeapon's header included).
     template <class T>
     static void describeBase(platform::Fields<T>& f) {
         f.field("currentState", &EnemyBase::currentState);
         f.field("currentType", &EnemyBase::currentType);
         f.field("moveSpeed", &EnemyBase::moveSpeed);
+        f.field("enemyWeapon", &EnemyBase::enemyWeapon);
         f.field("timeStandMax", &EnemyBase::timeStandMax);
         f.field("timeReloadMax", &EnemyBase::timeReloadMax);
         f.field("timeShooting", &EnemyBase::timeShooting);
     }
-    static void describe(platform::Fields<EnemyBase>& f) { describeBase(f); }
+    static void describe(platform::Fields<EnemyBase>& f);
 };
 
 }  // namespace game

@@ -16,7 +16,8 @@ void EnemyReloadBar::Init(float _time) {
 void EnemyReloadBar::onUpdate() {
     FaceViewYaw(transform());
     timer += engine().time().dt;
-    if (redCir) redCir->setFillAmount(timer / timerMax);
+    // A zero-length reload shows full at once rather than dividing by zero.
+    if (redCir) redCir->setFillAmount(timerMax > 0 ? timer / timerMax : 1.0f);
     if (timer >= timerMax) {
         timer = 0;
         object().setActive(false);

@@ -17,6 +17,8 @@ public:
     platform::Ref<platform::Image> redCir;  // the ring that fills up
 
     void Init(float _time);
+    float Timer() const { return timer; }
+    float TimerMax() const { return timerMax; }
 
     void onUpdate() override;
 

@@ -1,0 +1,92 @@
+// The three soldier templates the levels use: what each is wired to, and a soldier made from the
+// template fighting through its cycle on the navigation mesh.
+#include "enemy_fixture.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/render/PoseFigure.h"
+
+namespace enemytest {
+namespace {
+
+using Templates = Battlefield;
+
+const char* const kTemplates[] = {"templates/enemies/Soldier", "templates/enemies/Sniper",
+                                  "templates/enemies/RocketSoldier"};
+
+TEST_F(Templates, EachIsAWiredSoldier) {
+    for (const char* resource : kTemplates) {
+        SCOPED_TRACE(resource);
+        const Soldier s = fromTemplate(resource, {0, 0, 0});
+        ASSERT_TRUE(s.controller);
+        EnemyController& c = *s.controller;
+        EXPECT_EQ(c.object().getComponent<EnemyBase>(), &c) << "the level data finds it as the enemy base";
+        ASSERT_TRUE(s.nav);
+        EXPECT_FALSE(s.nav->enabled()) << "Init switches it on";
+        EXPECT_LT(s.nav->stoppingDistance, EnemyController::kArrivalDistance) << "or it never arrives";
+        ASSERT_TRUE(s.animator);
+        ASSERT_TRUE(s.ring && s.ringBar && s.ringFill);
+        EXPECT_FALSE(s.ring->activeSelf());
+        EXPECT_TRUE(s.ring->transform().isChildOf(c.transform()));
+        ASSERT_TRUE(s.weapon);
+        EXPECT_GT(s.weapon->timeReload, 0);
+        EXPECT_GT(s.weapon->shootTimeLenght, 0);
+        EXPECT_GT(c.timeStandMax, 0);
+
+        ASSERT_FALSE(c.hitColliders.empty());
+        std::vector<platform::Collider*> all = c.object().getComponentsInChildren<platform::Collider>(true);
+        EXPECT_EQ(all.size(), c.hitColliders.size()) << "every body collider goes off at death";
+        for (const auto& ref : c.hitColliders) {
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(ref->layer(), EnemyBase::kEnemyLayer);
+            EXPECT_TRUE(ref->compareTag("Enemy"));
+            EXPECT_FALSE(ref->isTrigger());
+            EXPECT_TRUE(ref->transform().isChildOf(c.transform()) || &ref->transform() == &c.transform())
+                << "hits climb to the soldier's root";
+        }
+
+        const auto* figure = c.object().getComponent<platform::PoseFigure>();
+        ASSERT_TRUE(figure);
+        using P = platform::FigurePose;
+        EXPECT_EQ(figure->poseFor("run"), P::Running);
+        EXPECT_EQ(figure->poseFor("hiding"), P::Crouched);
+        EXPECT_EQ(figure->poseFor("shengjiang"), P::Hanging);
+        EXPECT_EQ(figure->poseFor("shooting"), P::Aiming);
+        EXPECT_EQ(figure->poseFor("die01"), P::FallBackward);
+        EXPECT_EQ(figure->poseFor("die02"), P::FallForward);
+        EXPECT_EQ(figure->poseFor("die03"), P::FallSideways);
+        remove(s);
+    }
+}
+
+TEST_F(Templates, ATemplateSoldierRunsToItsPointFightsAndDies) {
+    addSoldier({-8, 0, 0});  // keeps the level from being won by the first death
+    for (const char* resource : {kTemplates[0], kTemplates[2]}) {
+        SCOPED_TRACE(resource);
+        game::EnemyWave& wave = addWave();
+        level->currentWave = static_cast<int>(level->levelSegmentList.front().enemyWaves.size()) - 1;
+        platform::Transform& p = addPoint(wave, {5, 0, 2});
+        const Soldier s = fromTemplate(resource, {0, 0, 6});
+        ASSERT_TRUE(s.controller);
+        s.controller->currentType = Type::Soldier;
+        step();  // before its first frame, as after a level creates it
+        start(s, &p);
+        EXPECT_EQ(s.anim(), "run");
+        for (int i = 0; i < 40 && s.state() == State::Patrol; ++i) step();
+        ASSERT_EQ(s.state(), State::StandToLook);
+        EXPECT_LE(glm::distance(s.transform().position(), p.position()), 0.5f);
+
+        for (int i = 0; i < 80 && s.state() != State::Reload; ++i) step();
+        EXPECT_TRUE(s.ring->activeInHierarchy()) << "the ring shows over it while it reloads";
+        for (int i = 0; i < 80 && shots(s) == 0; ++i) step();
+        EXPECT_EQ(shots(s), 1);
+        EXPECT_EQ(s.anim(), "shooting");
+
+        s.controller->Dead();
+        for (const auto& ref : s.controller->hitColliders) EXPECT_FALSE(ref->enabled());
+        EXPECT_FALSE(taken(p));
+        remove(s);
+    }
+}
+
+}  // namespace
+}  // namespace enemytest

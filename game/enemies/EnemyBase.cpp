@@ -2,6 +2,7 @@
 // enemy kind has no behaviour yet.
 #include "game/enemies/EnemyBase.h"
 
+#include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyWeapon.h"
 
 namespace game {

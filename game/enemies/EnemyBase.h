@@ -77,12 +77,13 @@ public:
     virtual void Dead() {}
 
     // The fields every enemy kind loads; a derived kind calls this from its own describe() (with
-    // EnemyWeapon's header included).
+    // the EnemyHealth and EnemyWeapon headers included).
     template <class T>
     static void describeBase(platform::Fields<T>& f) {
         f.field("currentState", &EnemyBase::currentState);
         f.field("currentType", &EnemyBase::currentType);
         f.field("moveSpeed", &EnemyBase::moveSpeed);
+        f.field("enemyHealth", &EnemyBase::enemyHealth);
         f.field("enemyWeapon", &EnemyBase::enemyWeapon);
         f.field("timeStandMax", &EnemyBase::timeStandMax);
         f.field("timeReloadMax", &EnemyBase::timeReloadMax);

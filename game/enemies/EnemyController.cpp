@@ -4,6 +4,7 @@
 
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyReloadBar.h"
+#include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/GameLevelData.h"

@@ -2,6 +2,7 @@
 #include "game/enemies/EnemyHealth.h"
 
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyController.h"
 #include "game/enemies/ViewYaw.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -46,7 +47,10 @@ void EnemyHealth::HideBars() {
     if (enemyReloadBar) enemyReloadBar->setActive(false);
 }
 
-void EnemyHealth::MarkDamaged() {}
+// A soldier that has been hit keeps its reload ring hidden from then on.
+void EnemyHealth::MarkDamaged() {
+    if (auto* soldier = dynamic_cast<EnemyController*>(enemyController.get())) soldier->isGetDamage = true;
+}
 
 // Also while the bar is hidden and after death, until the soldier is gone.
 void EnemyHealth::onUpdate() {

@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyReloadBar.h"
 #include "game/enemies/EnemyWeapon.h"
+#include "game/enemies/ProjectileEnemy.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/EnemyWave.h"
 #include "game/flow/GameLevelData.h"
@@ -60,6 +61,8 @@ struct Soldier {
 class Battlefield : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.25f;
+    // A bullet that stays where it was fired.
+    static constexpr const char* kTestBullet = "templates/TestBullet";
 
     explicit Battlefield(std::uint64_t seed = 0) : engine(config(seed)) {
         platform::SceneObject& ground = engine.scene().createObject("Ground");
@@ -130,6 +133,8 @@ protected:
         s.weapon = &root.addComponent<game::EnemyWeapon>();
         s.weapon->timeReload = t.reload;
         s.weapon->shootTimeLenght = t.shooting;
+        s.weapon->bulletTemplate = {engine.loadTemplate(kTestBullet), kTestBullet};
+        s.weapon->totalBulletsInRay = 1;  // one bullet a burst: the bullets count the bursts
 
         platform::SceneObject& ring = engine.scene().createObject("ReloadRing", &root.transform());
         ring.transform().setLocalPosition({0, 2.1f, 0});
@@ -184,6 +189,8 @@ protected:
     void remove(const Soldier& s) {
         std::erase(level->enemyControlList, platform::Ref<EnemyBase>(s.controller));
         engine.destroy(s.controller->object());
+        for (platform::SceneObject* o : engine.scene().objects())
+            if (o->getComponent<game::ProjectileEnemy>()) engine.destroy(*o);
         engine.step(kStep);
     }
 
@@ -192,8 +199,13 @@ protected:
     }
     static int frames(float seconds) { return static_cast<int>(seconds / kStep + 0.5f); }
 
-    // Bursts a soldier's gun has started, and where the latest one aims.
-    static int shots(const Soldier& s) { return s.weapon->fired; }
+    // Bullets in the scene: with the test bullet, the bursts fired since the last remove().
+    int shots(const Soldier& = {}) {
+        int n = 0;
+        for (const platform::SceneObject* o : engine.scene().objects())
+            if (o->getComponent<game::ProjectileEnemy>()) ++n;
+        return n;
+    }
     static Vec3 aim(const Soldier& s) { return s.weapon->CurrentTarget(); }
 
     Vec3 playerPosition() const { return player->transform().position(); }

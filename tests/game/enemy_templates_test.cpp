@@ -2,6 +2,8 @@
 // template fighting through its cycle on the navigation mesh.
 #include "enemy_fixture.h"
 
+#include "game/enemies/EnemyHealth.h"
+#include "game/enemies/HitReceiver.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/PoseFigure.h"
 
@@ -77,15 +79,55 @@ TEST_F(Templates, ATemplateSoldierRunsToItsPointFightsAndDies) {
 
         for (int i = 0; i < 80 && s.state() != State::Reload; ++i) step();
         EXPECT_TRUE(s.ring->activeInHierarchy()) << "the ring shows over it while it reloads";
-        for (int i = 0; i < 80 && shots(s) == 0; ++i) step();
-        EXPECT_EQ(shots(s), 1);
+        for (int i = 0; i < 80 && shots() == 0; ++i) step();
+        EXPECT_GE(shots(), 1) << "its burst is in flight";
         EXPECT_EQ(s.anim(), "shooting");
+        EXPECT_EQ(aim(s), playerPosition() + Vec3(0, 1.65f, 0));
 
         s.controller->Dead();
         for (const auto& ref : s.controller->hitColliders) EXPECT_FALSE(ref->enabled());
         EXPECT_FALSE(taken(p));
         remove(s);
     }
+}
+
+// Shots reach the soldier through "HitCallback" from any of its body colliders: the first hit
+// shows its health bar and hides its ring for good, the last one kills it through its controller.
+TEST_F(Templates, HitsOnTheBodyReachTheSoldier) {
+    addSoldier({-8, 0, 0});  // keeps the level from being won
+    game::EnemyWave& wave = addWave();
+    platform::Transform& p = addPoint(wave, {0, 0, 0});
+    const Soldier s = fromTemplate(kTemplates[0], {0, 0, 0});
+    ASSERT_TRUE(s.controller && s.controller->enemyHealth);
+    game::EnemyHealth& health = *s.controller->enemyHealth;
+    health.totalHealth = 50;
+    health.InitHP();
+    start(s, &p);
+    step(1 + frames(1.0f));
+    ASSERT_TRUE(s.ring->activeSelf());
+    ASSERT_EQ(s.controller->hitColliders.size(), 2u);
+
+    platform::Collider& head = *s.controller->hitColliders[1];
+    const game::DamageInfo hit(head.transform().position(), {0, 0, 1}, 20, &head, nullptr);
+    EXPECT_EQ(game::SendHitCallback(head.object(), hit), 1);
+    EXPECT_TRUE(s.controller->isGetDamage);
+    EXPECT_FALSE(s.ring->activeSelf());
+    EXPECT_TRUE(health.enemyHealthBar->activeSelf());
+    step(frames(2.0f) + frames(0.5f) + frames(1.0f));
+    EXPECT_FALSE(s.ring->activeSelf()) << "the next reload shows no ring";
+    EXPECT_EQ(s.state(), State::Reload);
+
+    platform::Collider& body = *s.controller->hitColliders[0];
+    const game::DamageInfo kill(body.transform().position(), {0, 0, 1}, 30, &body, nullptr);
+    game::SendHitCallback(body.object(), kill);
+    EXPECT_EQ(s.state(), State::Die);
+    EXPECT_FALSE(taken(p));
+    EXPECT_FALSE(head.enabled());
+    const platform::Ref<platform::SceneObject> root(&s.controller->object());
+    step(frames(3.0f) - 1);
+    EXPECT_TRUE(root) << "the body lies there while the death animation plays";
+    step(2);
+    EXPECT_FALSE(root);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // follows the last death of a wave.
 #include "game/flow/GameLevelData.h"
 
+#include "game/enemies/EnemyHealth.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/EnemyWave.h"
 #include "game/flow/GameManager.h"
@@ -55,6 +56,11 @@ void GameLevelData::GenEnemies() {
         if (!base) continue;
         base->currentType = model.enemyType;
         base->moveSpeed = model.moveSpeed;
+        // The wave decides how tough each enemy is; one without health keeps its template's.
+        if (EnemyHealth* health = base->enemyHealth.get()) {
+            health->totalHealth = model.maxHP;
+            health->InitHP();
+        }
         enemyControlList.emplace_back(base);
     }
     traceEvent(engine(), "wave", {{"segment", currentSegment}, {"wave", currentWave}, {"what", "created"}});

@@ -2,9 +2,13 @@
 #include "game/ui/GameMenu.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
+#include "game/player/ShootController.h"
+#include "game/player/WeaponPlayer.h"
 #include "game/ui/SupplyManager.h"
 #include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 namespace game {
 
@@ -47,7 +51,8 @@ void GameMenu::HideSupplyItemRoot() {
 }
 
 // The panel opens at the end of a walk and the game waits in SUPPLY; closing it (with or without
-// a reward) loads what the player carries and puts the avatar in cover for the segment's waves.
+// a reward) loads what the player carries, fills the weapon bar with its first gun in the hand and
+// puts the avatar in cover for the segment's waves.
 void GameMenu::ShowSupply(bool show) {
     if (supplyPanel) supplyPanel->setActive(show);
     if (show) return;
@@ -58,12 +63,76 @@ void GameMenu::ShowSupply(bool show) {
         return;
     }
     if (gm->supplyManager) gm->supplyManager->LoadSupply();
-    // Filling the weapon bar and arming its first gun join here together with the on-foot guns,
-    // and the first-play guide with them.
-    if (Player* player = gm->player.get()) {
-        player->InitSupply();
-        player->ActiveWave();
+    LoadWeaponSupply();
+    if (gm->player) gm->player->InitSupply();
+    SelectWeapon(0);
+    if (gm->player) gm->player->ActiveWave();
+    platform::SettingsStore& store = engine().store();
+    if (store.get(SaveKeys::Guide) != 0) return;
+    if (guidePanel) guidePanel->setActive(true);
+    store.set(SaveKeys::Guide, 1);
+    startRoutine(HideGuidePanel());
+}
+
+platform::Routine GameMenu::HideGuidePanel() {
+    co_await platform::wait(kGuideSeconds);
+    if (guidePanel) guidePanel->setActive(false);
+}
+
+// Only the length counts here: "Slot0" always, then each filled key of "Slot1" to "Slot3".
+void GameMenu::LoadSlotData() {
+    const platform::SettingsStore& store = engine().store();
+    gunSlotData.clear();
+    gunSlotData.push_back(store.get(SaveKeys::Slot(0)));
+    for (int k = 1; k <= 3; ++k)
+        if (store.get(SaveKeys::Slot(k)) != 0) gunSlotData.push_back(store.get(SaveKeys::Slot(k)));
+}
+
+// The bar shows one item per loadout gun, with the supply manager's ids ("Slot1" onward, the
+// starting gun last); items past the loadout hide until the next level.
+void GameMenu::LoadWeaponSupply() {
+    LoadSlotData();
+    const SupplyManager* supply = GameManager::instance ? GameManager::instance->supplyManager.get() : nullptr;
+    for (std::size_t i = 0; i < weaponSlotList.size(); ++i) {
+        WeaponSlot& slot = weaponSlotList[i];
+        if (i < gunSlotData.size() && supply && i < supply->slot.size()) {
+            const int g = supply->slot[i];
+            slot.index = g;
+            SetWeaponSlot(g, slot);
+        } else if (slot.item) {
+            slot.item->setActive(false);
+        }
     }
+}
+
+void GameMenu::SetWeaponSlot(int _value, WeaponSlot& slot) {
+    if (!slot.icon) return;
+    if (_value < 0) {
+        slot.icon->object().setActive(false);
+        return;
+    }
+    const GameManager* gm = GameManager::instance;
+    const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
+    const auto id = static_cast<std::size_t>(_value);
+    if (!shooter || id >= shooter->weaponsResource.size() || !shooter->weaponsResource[id]) {
+        // A damaged saved loadout: the item keeps the icon it had.
+        std::string line = "GameMenu: no gun with id ";
+        line += std::to_string(_value);
+        line += " for the weapon bar's icon";
+        engine().log().line(line);
+        return;
+    }
+    slot.icon->sprite = shooter->weaponsResource[id]->weaponIcon;
+}
+
+void GameMenu::SelectWeapon(int _index) {
+    for (const WeaponSlot& slot : weaponSlotList)
+        if (slot.selectedObj) slot.selectedObj->setActive(false);
+    if (_index < 0 || _index >= static_cast<int>(weaponSlotList.size())) return;
+    const WeaponSlot& chosen = weaponSlotList[static_cast<std::size_t>(_index)];
+    if (chosen.selectedObj) chosen.selectedObj->setActive(true);
+    const GameManager* gm = GameManager::instance;
+    if (gm && gm->player && gm->player->shootController) gm->player->shootController->SwitchWeapon(chosen.index);
 }
 
 void GameMenu::describe(platform::Fields<GameMenu>& f) {
@@ -81,6 +150,10 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("shieldEffect", &GameMenu::shieldEffect);
     f.op("HideSupplyItemRoot", &GameMenu::HideSupplyItemRoot);
     f.op("CloseSupply", &GameMenu::CloseSupply);
+    f.op("SelectWeapon0", &GameMenu::SelectWeapon0);
+    f.op("SelectWeapon1", &GameMenu::SelectWeapon1);
+    f.op("SelectWeapon2", &GameMenu::SelectWeapon2);
+    f.op("SelectWeapon3", &GameMenu::SelectWeapon3);
 }
 
 RIDGELINE_COMPONENT(GameMenu)

@@ -9,6 +9,7 @@
 #include "game/ui/WeaponSlot.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 
@@ -36,14 +37,28 @@ public:
     void ShowProcessingInWave(int waveIndex, float processing);
     void HideSupplyItemRoot();
     void ShowSupply(bool show);
+    void LoadWeaponSupply();
+    void SelectWeapon(int _index);
+    platform::Routine HideGuidePanel();
+
+    static constexpr float kGuideSeconds = 3;
 
     // The panel's close control (no reward): ShowSupply(false).
     void CloseSupply() { ShowSupply(false); }
+    // The weapon bar's item buttons, each with its own position in the bar.
+    void SelectWeapon0() { SelectWeapon(0); }
+    void SelectWeapon1() { SelectWeapon(1); }
+    void SelectWeapon2() { SelectWeapon(2); }
+    void SelectWeapon3() { SelectWeapon(3); }
 
     static void describe(platform::Fields<GameMenu>& f);
 
     // "第" + level + "关".
     static std::string LevelTitle(int level);
+
+private:
+    void LoadSlotData();
+    void SetWeaponSlot(int _value, WeaponSlot& slot);
 };
 
 }  // namespace game

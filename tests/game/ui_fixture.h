@@ -1,6 +1,6 @@
 // A small game for the screen and HUD tests: the real "Canvas" and "AudioManager" objects of the
-// main scene, next to a flow controller, a level of three segments and an avatar with its
-// helmet-and-shield bar, all in a scene named "main" of a scratch assets folder (so the screens'
+// main scene, next to a flow controller, a level of three segments and an avatar with a catalogue
+// of six guns and its helmet-and-shield bar, all in a scene named "main" of a scratch assets folder (so the screens'
 // controls can reload it). There is no level template there, so the flow controller's start-up
 // stops after its first steps (opening, level title, start menu); each test hands it the
 // fixture's level data and sets what else it needs.
@@ -44,8 +44,17 @@ inline const char* kGameObjects = R"([
      {"id": "wave1", "name": "Wave1", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}]}]},
      {"id": "wave2", "name": "Wave2", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}, {"maxHP": 10}, {"maxHP": 10}]}]},
      {"id": "wave3", "name": "Wave3", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}]}]}]},
-  {"id": "player", "name": "Player", "components": [{"type": "Player", "shieldBar": "#shieldBar/PlayerHealthBar"}],
+  {"id": "player", "name": "Player", "components": [
+     {"type": "ShootController", "weaponsResource": ["#gun0/WeaponPlayer", "#gun1/WeaponPlayer", "#gun2/WeaponPlayer",
+                                                     "#gun3/WeaponPlayer", "#gun4/WeaponPlayer", "#gun5/WeaponPlayer"]},
+     {"type": "Player", "shootController": "#player/ShootController", "shieldBar": "#shieldBar/PlayerHealthBar"}],
    "children": [
+     {"id": "gun0", "name": "Gun0", "components": [{"type": "WeaponPlayer", "weaponID": 0, "shootRate": 1, "weaponIcon": "sprites/gun0"}]},
+     {"id": "gun1", "name": "Gun1", "components": [{"type": "WeaponPlayer", "weaponID": 1, "shootRate": 1, "weaponIcon": "sprites/gun1"}]},
+     {"id": "gun2", "name": "Gun2", "components": [{"type": "WeaponPlayer", "weaponID": 2, "shootRate": 1, "weaponIcon": "sprites/gun2"}]},
+     {"id": "gun3", "name": "Gun3", "components": [{"type": "WeaponPlayer", "weaponID": 3, "shootRate": 1, "weaponIcon": "sprites/gun3"}]},
+     {"id": "gun4", "name": "Gun4", "components": [{"type": "WeaponPlayer", "weaponID": 4, "shootRate": 1, "weaponIcon": "sprites/gun4"}]},
+     {"id": "gun5", "name": "Gun5", "components": [{"type": "WeaponPlayer", "weaponID": 5, "shootRate": 1, "weaponIcon": "sprites/gun5"}]},
      {"id": "shieldBar", "name": "ShieldBar", "active": false,
       "components": [{"type": "PlayerHealthBar", "greenBar": "#hatFill/Image", "redBar": "#shieldFill/Image", "hatIcon": "#hatIcon/Image"}],
       "children": [

@@ -5,6 +5,7 @@
 
 #include "game/flow/SaveKeys.h"
 #include "game/player/PlayerHealthBar.h"
+#include "game/player/ShootController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "ui_fixture.h"
@@ -108,6 +109,67 @@ TEST_F(UiHud, SupplyPanelOpensAtTheCoverAndItsCloseControlPutsTheAvatarInCover) 
     // The finger that pressed the close control does not turn into a shot.
     engine().runFor(0.3);
     EXPECT_EQ(gm().currentGameState, GAME_STATE::COVER);
+}
+
+// Loadout 0, 2, 5 as the shop stores it: the bar lists "Slot1" onward and the starting gun last.
+TEST_F(UiHud, WeaponBarShowsTheLoadoutAndArmsItsFirstGunAtEachClose) {
+    Start([](platform::SettingsStore& s) {
+        s.set(SaveKeys::Slot(1), 2);
+        s.set(SaveKeys::Slot(2), 5);
+    });
+    const auto closeSupply = [this] {
+        gm().currentGameState = GAME_STATE::SUPPLY;
+        hud().ShowSupply(true);
+        Tap("GameMenu/SupplyPanel/CloseButton");
+    };
+    const auto selected = [this] {
+        std::vector<bool> out;
+        for (const auto& slot : hud().weaponSlotList) out.push_back(slot.selectedObj->activeSelf());
+        return out;
+    };
+    const auto icons = [this] {
+        std::vector<std::string> out;
+        for (const auto& slot : hud().weaponSlotList)
+            if (slot.item->activeSelf()) out.push_back(slot.icon->sprite);
+        return out;
+    };
+    ui().ShowStartMenu(false);
+    closeSupply();
+    EXPECT_EQ(hud().gunSlotData.size(), 3u);
+    EXPECT_EQ(icons(), (std::vector<std::string>{"sprites/gun2", "sprites/gun5", "sprites/gun0"}));
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(player().shootController->activeWeapon, 2);
+
+    // Tapping the third item arms the starting gun.
+    Tap("GameMenu/ItemRoot/Item2");
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(player().shootController->activeWeapon, 0);
+    EXPECT_EQ(gm().currentGameState, GAME_STATE::COVER) << "a tap on the bar is not a shot";
+
+    // The next segment's close: the same items, the first one armed again.
+    closeSupply();
+    EXPECT_EQ(icons(), (std::vector<std::string>{"sprites/gun2", "sprites/gun5", "sprites/gun0"}));
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(player().shootController->activeWeapon, 2);
+}
+
+TEST_F(UiHud, GuideShowsForThreeSecondsOnTheFirstCloseEver) {
+    Start();
+    ui().ShowStartMenu(false);
+    gm().currentGameState = GAME_STATE::SUPPLY;
+    hud().ShowSupply(true);
+    Tap("GameMenu/SupplyPanel/CloseButton");
+    EXPECT_TRUE(Shown("GameMenu/GuidePanel"));
+    EXPECT_EQ(store().get(SaveKeys::Guide), 1);
+    engine().runFor(2.8);
+    EXPECT_TRUE(Shown("GameMenu/GuidePanel"));
+    engine().runFor(0.3);
+    EXPECT_FALSE(Shown("GameMenu/GuidePanel"));
+
+    gm().currentGameState = GAME_STATE::SUPPLY;
+    hud().ShowSupply(true);
+    Tap("GameMenu/SupplyPanel/CloseButton");
+    EXPECT_FALSE(Shown("GameMenu/GuidePanel")) << "only the first close ever";
 }
 
 TEST_F(UiHud, SupplyLoadReplacesWhatWasUnlockedInMemory) {

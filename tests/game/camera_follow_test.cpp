@@ -10,7 +10,7 @@
 namespace {
 
 using avatartest::AvatarWorld;
-using avatartest::LevelSpec;
+using avatartest::LevelPlan;
 using game::CAM_DIRECTION;
 using game::CAMERA_STATE;
 using game::GAME_STATE;
@@ -108,9 +108,9 @@ TEST(CameraOrbit, DraggingTurnsAtAFixedRateWithinTheLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelSpec spec;
-        spec.car = c.jeep;
-        AvatarWorld w(spec);
+        LevelPlan plan;
+        plan.car = c.jeep;
+        AvatarWorld w(plan);
         ASSERT_TRUE(w.ok());
         game::GameCamera& cam = w.cam();
         cam.maxHorizontalAngleJeep = 10;

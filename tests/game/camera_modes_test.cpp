@@ -10,7 +10,7 @@
 namespace {
 
 using avatartest::AvatarWorld;
-using avatartest::LevelSpec;
+using avatartest::LevelPlan;
 using game::CAMERA_STATE;
 using game::GAME_STATE;
 using platform::Quat;
@@ -90,9 +90,9 @@ TEST(CameraModes, AFootLevelRunsReadyFollowAndTheEndViewsInOrder) {
 }
 
 TEST(CameraModes, AJeepLevelOrbitsTheJeepAndComesBackToItAfterAContinue) {
-    LevelSpec spec;
-    spec.car = true;
-    AvatarWorld w(spec, true);
+    LevelPlan plan;
+    plan.car = true;
+    AvatarWorld w(plan, true);
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(w.modes().cameraState, CAMERA_STATE::Jeep);
     EXPECT_NEAR(glm::distance(w.camera(), avatartest::kJeepStart), 0, 1e-5f);

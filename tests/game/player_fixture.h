@@ -44,7 +44,7 @@ struct PathNode {
     std::string tag;  // "", "TurnLeft" or "TurnRight"
 };
 
-struct LevelSpec {
+struct LevelPlan {
     std::vector<std::vector<PathNode>> paths{{{{0, 0, 8}, ""}}};  // one path per segment
     int wavesPerSegment = 1;
     bool car = false;
@@ -60,22 +60,22 @@ inline std::string cat(std::initializer_list<std::string_view> parts) {
 }
 
 // The level template: GameLevelData on the root, path nodes, waves of one placeholder enemy each.
-inline json levelJson(const LevelSpec& spec) {
+inline json levelJson(const LevelPlan& plan) {
     json children = json::array();
     json segments = json::array();
     json paths = json::array();
-    for (std::size_t s = 0; s < spec.paths.size(); ++s) {
+    for (std::size_t s = 0; s < plan.paths.size(); ++s) {
         json nodes = json::array();
-        for (std::size_t i = 0; i < spec.paths[s].size(); ++i) {
+        for (std::size_t i = 0; i < plan.paths[s].size(); ++i) {
             const std::string id = cat({"n", std::to_string(s), "_", std::to_string(i)});
-            json node = {{"id", id}, {"name", id}, {"position", vec(spec.paths[s][i].position)}};
-            if (!spec.paths[s][i].tag.empty()) node["tag"] = spec.paths[s][i].tag;
+            json node = {{"id", id}, {"name", id}, {"position", vec(plan.paths[s][i].position)}};
+            if (!plan.paths[s][i].tag.empty()) node["tag"] = plan.paths[s][i].tag;
             children.push_back(node);
             nodes.push_back(cat({"#", id}));
         }
         paths.push_back({{"path", nodes}});
         json waves = json::array();
-        for (int w = 0; w < spec.wavesPerSegment; ++w) {
+        for (int w = 0; w < plan.wavesPerSegment; ++w) {
             const std::string id = cat({"w", std::to_string(s), "_", std::to_string(w)});
             children.push_back({{"id", cat({id, "gen"})}, {"position", json::array({20, 0, 20})}});
             children.push_back({{"id", cat({id, "pt"})},
@@ -95,12 +95,12 @@ inline json levelJson(const LevelSpec& spec) {
         segments.push_back({{"enemyWaves", waves}});
     }
     json data = {{"type", "GameLevelData"},
-                 {"currentLevelType", spec.car ? "PLAYER_CAR" : "PLAYER_RUN"},
+                 {"currentLevelType", plan.car ? "PLAYER_CAR" : "PLAYER_RUN"},
                  {"playerHP", 100},
                  {"reward", 10},
                  {"levelSegmentList", segments},
                  {"playerPathList", paths}};
-    if (spec.car) {
+    if (plan.car) {
         children.push_back({{"id", "jeep"}, {"name", "Jeep"}, {"position", json::array({0, 0, 1})}});
         data["playerCar"] = "#jeep";
     }
@@ -166,14 +166,14 @@ inline json sceneJson() {
 
 class AvatarWorld {
 public:
-    explicit AvatarWorld(const LevelSpec& spec = {}, bool trace = false) {
+    explicit AvatarWorld(const LevelPlan& plan = {}, bool trace = false) {
         static std::atomic<int> counter{0};
         dir_ = std::filesystem::temp_directory_path() /
                cat({"ridgeline-avatar-", std::to_string(::getpid()), "-", std::to_string(counter++)});
         std::filesystem::create_directories(dir_ / "levels");
         std::filesystem::create_directories(dir_ / "templates");
         std::filesystem::create_directories(dir_ / "scenes");
-        write("levels/Level1.json", levelJson(spec));
+        write("levels/Level1.json", levelJson(plan));
         write("templates/Dummy.json", {{"object", {{"name", "Dummy"}, {"components", json::array({{{"type", "EnemyBase"}}})}}}});
         write("scenes/fixture.json", sceneJson());
         platform::EngineConfig config;

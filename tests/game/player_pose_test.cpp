@@ -12,7 +12,7 @@
 namespace {
 
 using avatartest::AvatarWorld;
-using avatartest::LevelSpec;
+using avatartest::LevelPlan;
 using game::GAME_STATE;
 using platform::Vec3;
 
@@ -49,9 +49,9 @@ TEST(PlayerPose, ThePoseAndTheColliderHeightFollowTheState) {
 }
 
 TEST(PlayerPose, AJeepLevelStandsTheAvatarAtTheGunWithoutItsAgent) {
-    LevelSpec spec;
-    spec.car = true;
-    AvatarWorld w(spec);
+    LevelPlan plan;
+    plan.car = true;
+    AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(animator(w).state(), "standCar");
     EXPECT_FALSE(w.player().nav->enabled());

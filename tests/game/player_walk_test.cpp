@@ -13,7 +13,7 @@
 namespace {
 
 using avatartest::AvatarWorld;
-using avatartest::LevelSpec;
+using avatartest::LevelPlan;
 using game::CAM_DIRECTION;
 using game::CAMERA_STATE;
 using game::GAME_STATE;
@@ -27,9 +27,9 @@ float distanceTo(AvatarWorld& w, int segment, int node) {
 }
 
 TEST(PlayerWalk, TapToPlayStartsTheWalkAndTheFollowView) {
-    LevelSpec spec;
-    spec.paths = {{{{0, 0, 6}, ""}, {{0, 0, 12}, ""}}};
-    AvatarWorld w(spec);
+    LevelPlan plan;
+    plan.paths = {{{{0, 0, 6}, ""}, {{0, 0, 12}, ""}}};
+    AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::READY);
     EXPECT_EQ(w.player().nav->object().getComponent<platform::Animator>()->state(), "idle");
@@ -52,9 +52,9 @@ TEST(PlayerWalk, TapToPlayStartsTheWalkAndTheFollowView) {
 
 // Right at the first node, left at the second; the left tag on the cover point does nothing.
 TEST(PlayerWalk, TurnTagsTurnTheViewOnceWhenTheirNodeIsReached) {
-    LevelSpec spec;
-    spec.paths = {{{{0, 0, 6}, "TurnRight"}, {{6, 0, 6}, "TurnLeft"}, {{6, 0, 12}, "TurnLeft"}}};
-    AvatarWorld w(spec);
+    LevelPlan plan;
+    plan.paths = {{{{0, 0, 6}, "TurnRight"}, {{6, 0, 6}, "TurnLeft"}, {{6, 0, 12}, "TurnLeft"}}};
+    AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
 
@@ -82,9 +82,9 @@ TEST(PlayerWalk, TurnTagsTurnTheViewOnceWhenTheirNodeIsReached) {
 }
 
 TEST(PlayerWalk, ANodeWithinReachAtTheStartCountsInTheFirstFrame) {
-    LevelSpec spec;
-    spec.paths = {{{{0, 0, 0.3f}, "TurnLeft"}, {{0, 0, 8}, ""}}};
-    AvatarWorld w(spec);
+    LevelPlan plan;
+    plan.paths = {{{{0, 0, 0.3f}, "TurnLeft"}, {{0, 0, 8}, ""}}};
+    AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
     w.engine().step();
@@ -95,9 +95,9 @@ TEST(PlayerWalk, ANodeWithinReachAtTheStartCountsInTheFirstFrame) {
 }
 
 TEST(PlayerWalk, TheCoverPointOpensTheSupplyPanelOnlyOnce) {
-    LevelSpec spec;
-    spec.paths = {{{{0, 0, 5}, ""}}};
-    AvatarWorld w(spec);
+    LevelPlan plan;
+    plan.paths = {{{{0, 0, 5}, ""}}};
+    AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
     ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
@@ -130,10 +130,10 @@ TEST(PlayerWalk, ClosingTheSupplyPanelStartsTheFight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.size());
-        LevelSpec spec;
-        spec.paths = {c.path};
-        spec.wavesPerSegment = 2;
-        AvatarWorld w(spec);
+        LevelPlan plan;
+        plan.paths = {c.path};
+        plan.wavesPerSegment = 2;
+        AvatarWorld w(plan);
         ASSERT_TRUE(w.ok());
         w.gm().TapToPlay();
         ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
@@ -148,9 +148,9 @@ TEST(PlayerWalk, ClosingTheSupplyPanelStartsTheFight) {
 
 // The second segment's path is walked from where the first ended; the heading carries over.
 TEST(PlayerWalk, TheNextSegmentWalksTheNextPath) {
-    LevelSpec spec;
-    spec.paths = {{{{0, 0, 3}, "TurnRight"}, {{4, 0, 3}, ""}}, {{{8, 0, 3}, ""}, {{12, 0, 3}, ""}}};
-    AvatarWorld w(spec);
+    LevelPlan plan;
+    plan.paths = {{{{0, 0, 3}, "TurnRight"}, {{4, 0, 3}, ""}}, {{{8, 0, 3}, ""}, {{12, 0, 3}, ""}}};
+    AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
     ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));

@@ -143,6 +143,23 @@ TEST(CameraOrbit, DraggingTurnsAtAFixedRateWithinTheLimits) {
     }
 }
 
+// The upper pitch limit on foot is the one in force, which can be lowered and put back.
+TEST(CameraOrbit, ThePitchLimitInForceCanBeLoweredAndPutBack) {
+    AvatarWorld w;
+    ASSERT_TRUE(w.ok());
+    w.gm().TapToPlay();
+    holdAvatar(w, w.avatar());
+    w.gm().currentGameState = GAME_STATE::SHOOTING;
+    w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(Vec3{0, -5, 0}, 1));
+    w.cam().SetMaxVerticalAngle(10);
+    w.engine().runFor(2);
+    EXPECT_NEAR(w.cam().angleV, 10, 1e-4f);
+    w.cam().ResetMaxVerticalAngle();
+    EXPECT_EQ(w.cam().targetMaxVerticalAngle, 30);
+    w.engine().runFor(2);
+    EXPECT_NEAR(w.cam().angleV, 30, 1e-4f);
+}
+
 // The lift comes after the clamps, so a pitch at its limit rests one frame's lift beyond it.
 TEST(CameraOrbit, RecoilLiftsThePitchEveryFrame) {
     struct Case {

@@ -48,6 +48,7 @@ struct LevelPlan {
     std::vector<std::vector<PathNode>> paths{{{{0, 0, 8}, ""}}};  // one path per segment
     int wavesPerSegment = 1;
     bool car = false;
+    bool guns = false;  // a three-gun catalogue in the avatar's right hand
 };
 
 inline json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
@@ -164,6 +165,27 @@ inline json sceneJson() {
     return scene;
 }
 
+// Three catalogue guns under a right hand of the avatar, wired into its shot controller.
+inline void addGuns(json& scene) {
+    for (json& object : scene["objects"]) {
+        if (object["id"] != "player") continue;
+        json hand = {{"id", "hand"}, {"name", "RightHand"}, {"children", json::array()}};
+        json catalogue = json::array();
+        for (int id = 0; id < 3; ++id) {
+            const std::string gun = cat({"gun", std::to_string(id)});
+            hand["children"].push_back(
+                {{"id", gun}, {"name", gun}, {"components", json::array({{{"type", "WeaponPlayer"}, {"weaponID", id}}})}});
+            catalogue.push_back(cat({"#", gun, "/WeaponPlayer"}));
+        }
+        object["children"].push_back(hand);
+        for (json& component : object["components"]) {
+            if (component["type"] != "ShootController") continue;
+            component["rightHand"] = "#hand";
+            component["weaponsResource"] = catalogue;
+        }
+    }
+}
+
 class AvatarWorld {
 public:
     explicit AvatarWorld(const LevelPlan& plan = {}, bool trace = false) {
@@ -175,7 +197,9 @@ public:
         std::filesystem::create_directories(dir_ / "scenes");
         write("levels/Level1.json", levelJson(plan));
         write("templates/Dummy.json", {{"object", {{"name", "Dummy"}, {"components", json::array({{{"type", "EnemyBase"}}})}}}});
-        write("scenes/fixture.json", sceneJson());
+        json scene = sceneJson();
+        if (plan.guns) addGuns(scene);
+        write("scenes/fixture.json", scene);
         platform::EngineConfig config;
         config.assetsDir = dir_;
         engine_ = std::make_unique<platform::Engine>(config);

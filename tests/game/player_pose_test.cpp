@@ -4,6 +4,8 @@
 
 #include "game/flow/GameState.h"
 #include "game/player/PlayerHealthBar.h"
+#include "game/player/ShootController.h"
+#include "game/player/WeaponPlayer.h"
 #include "game/ui/SupplyManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
@@ -61,6 +63,31 @@ TEST(PlayerPose, AJeepLevelStandsTheAvatarAtTheGunWithoutItsAgent) {
     w.gm().currentGameState = GAME_STATE::PLAYER_MOVING;  // even so, a car level never walks
     w.engine().runFor(1);
     EXPECT_EQ(w.avatar(), start);
+}
+
+// A run level arms the avatar's own weapon id (2 in the fixture); a car level hands over no id,
+// so the catalogue stays as the scene left it and no gun is in the hand.
+TEST(PlayerPose, EachLevelTypeArmsItsOwnGun) {
+    for (const bool car : {false, true}) {
+        SCOPED_TRACE(car ? "car level" : "run level");
+        LevelPlan plan;
+        plan.car = car;
+        plan.guns = true;
+        AvatarWorld w(plan);
+        ASSERT_TRUE(w.ok());
+        const game::ShootController& shoot = *w.player().shootController;
+        ASSERT_EQ(shoot.weaponsResource.size(), 3u);
+        if (car) {
+            EXPECT_FALSE(shoot.currentWeapon);
+            for (const auto& gun : shoot.weaponsResource) EXPECT_TRUE(gun->object().activeSelf());
+            continue;
+        }
+        EXPECT_EQ(shoot.activeWeapon, 2);
+        ASSERT_TRUE(shoot.currentWeapon);
+        EXPECT_EQ(shoot.currentWeapon->weaponID, 2);
+        for (int id = 0; id < 3; ++id)
+            EXPECT_EQ(shoot.weaponsResource[static_cast<std::size_t>(id)]->object().activeSelf(), id == 2) << id;
+    }
 }
 
 class PlayerSupply : public ::testing::Test {

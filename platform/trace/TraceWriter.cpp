@@ -27,8 +27,10 @@ void TraceWriter::write(std::string_view type, const Json& fields) {
     line["t"] = engine_.time().now;
     line["frame"] = engine_.time().frameCount;
     line["type"] = std::string(type);
+    // The three leading keys are the writer's; a field of the same name would hide them.
     if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (!line.contains(it.key())) line[it.key()] = it.value();
     // Flushed per line, so a run that stops early still leaves what happened up to then.
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
 }

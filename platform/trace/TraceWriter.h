@@ -25,7 +25,8 @@ public:
     // Creates (or empties) the file; false with a sentence in `problem` when it cannot.
     bool open(const std::filesystem::path& file, std::string& problem);
     bool isOpen() const { return out_.is_open(); }
-    // Writes one event line; `fields` (a JSON object) follow "t", "frame" and "type".
+    // Writes one event line; `fields` (a JSON object) follow "t", "frame" and "type" (fields of
+    // those names are dropped).
     void write(std::string_view type, const Json& fields);
 
 private:

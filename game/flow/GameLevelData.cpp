@@ -2,6 +2,8 @@
 // follows the last death of a wave.
 #include "game/flow/GameLevelData.h"
 
+#include <algorithm>
+
 #include "game/enemies/EnemyHealth.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/EnemyWave.h"
@@ -80,9 +82,9 @@ void GameLevelData::ActiveEnemies() {
             if (copters) enemy->transform().setParent(copters.get(), true);
             continue;
         }
-        if (points == 0) continue;
-        Transform* point = wave->enemyPatrolPoint[static_cast<std::size_t>(k)].get();
         enemy->Init();
+        if (points == 0) continue;  // a level the checker refuses; nowhere to send it
+        Transform* point = wave->enemyPatrolPoint[static_cast<std::size_t>(k)].get();
         enemy->TargetToPatrol(point);
         if (EnemyPoint* p = pointOf(point)) p->isTargeted = true;
     }
@@ -143,6 +145,18 @@ Transform* GameLevelData::GetNewEnemyPoint(Transform* currentP) {
         return t;
     }
     return nullptr;
+}
+
+void GameLevelData::EnemyDied(EnemyBase& enemy) {
+    const auto it = std::find_if(enemyControlList.begin(), enemyControlList.end(),
+                                 [&enemy](const platform::Ref<EnemyBase>& e) { return e.get() == &enemy; });
+    if (it == enemyControlList.end()) return;
+    enemyControlList.erase(it);
+    currentEnemyInSegment -= 1;
+    traceEvent(engine(), "enemy_dead",
+               {{"enemy", std::string(platform::enumName(enemy.currentType))}, {"segment", currentSegment}, {"left", currentEnemyInSegment}});
+    if (GameManager::instance) GameManager::instance->UpdateEnemiesStatus();
+    if (enemyControlList.empty()) ActiveNextWave();
 }
 
 void GameLevelData::describe(platform::Fields<GameLevelData>& f) {

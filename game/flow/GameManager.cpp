@@ -262,7 +262,8 @@ void GameManager::UpdateEnemiesStatus() {
         } else if (i == level.currentSegment) {
             const float total = static_cast<float>(level.GetEnemiesTotalInSegment());
             const float left = static_cast<float>(level.currentEnemyInSegment);
-            menu->ShowProcessingInWave(i, (total - left) / total);
+            // A segment without enemies (refused by the checker) would divide 0 by 0.
+            menu->ShowProcessingInWave(i, total > 0 ? (total - left) / total : 1.0f);
         } else {
             menu->ShowProcessingInWave(i, 0);
         }

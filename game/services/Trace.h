@@ -4,8 +4,9 @@
 // Events and their fields (the game writes these):
 //   scene      name, level          a scene started a level
 //   state      from, to             currentGameState changed
-//   wave       segment, wave, what  a wave was "created" or "started"
-//   enemy_dead type, segment, left  an enemy died; left = enemies left in its segment
+//   wave       segment, wave, what  a wave was "created" or "started" (what)
+//   enemy_dead enemy, segment, left an enemy died: its ENEMY_TYPE name, the segment, and the
+//                                   enemies of that segment not yet killed
 //   player_hit damage, helmet, shield, health   the pools after a hit on the player
 //   shot       weapon, hit          an on-foot shot; hit when it reached something that takes damage
 //   store      key, value           a settings-store write

@@ -18,7 +18,7 @@
 
 namespace flowtest {
 
-// Records what the level data asks of an enemy; dies only when a test says so.
+// Records what the level data asks of an enemy; its death is the one every enemy kind reports.
 class TestEnemy : public game::EnemyBase {
 public:
     int inits = 0;
@@ -28,8 +28,12 @@ public:
     void Init() override { ++inits; }
     void TargetToPatrol(platform::Transform* pos) override { targets.push_back(pos); }
     void StayInCop() override { ++stays; }
+    void Dead() override { game::GameManager::instance->levelData->EnemyDied(*this); }
 
-    static void describe(platform::Fields<TestEnemy>& f) { describeBase(f); }
+    static void describe(platform::Fields<TestEnemy>& f) {
+        describeBase(f);
+        f.field("enemyHealth", &EnemyBase::enemyHealth);
+    }
 };
 
 std::filesystem::path fixtureAssets();

@@ -9,6 +9,7 @@
 #include "flow_fixture.h"
 #include "game/camera/CameraBehaviour.h"
 #include "game/camera/GameCamera.h"
+#include "game/enemies/EnemyHealth.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/EnemyWave.h"
 #include "game/flow/SaveKeys.h"
@@ -79,6 +80,28 @@ TEST(FlowWaves, LoadCreatesTheFirstWaveAtOnceWithoutStartingIt) {
     EXPECT_EQ(waves[0]["what"], "created");
     g.runFor(6);
     EXPECT_EQ(g.enemies().size(), 3u) << "nothing else comes before the play";
+}
+
+TEST(FlowWaves, CreatedEnemiesTakeTheModelsHealthOnlyThroughTheirLink) {
+    FlowGame g;
+    const auto enemies = g.enemies();
+    ASSERT_EQ(enemies.size(), 3u);
+    game::EnemyHealth* linked = enemies[1]->enemyHealth.get();
+    ASSERT_TRUE(linked);
+    EXPECT_FLOAT_EQ(linked->totalHealth, 80);
+    EXPECT_FLOAT_EQ(linked->health(), 80);
+    EXPECT_FALSE(linked->dead);
+    const auto* unlinked = enemies[2]->object().getComponent<game::EnemyHealth>();
+    ASSERT_TRUE(unlinked);
+    EXPECT_FALSE(enemies[2]->enemyHealth);
+    EXPECT_FLOAT_EQ(unlinked->totalHealth, 5) << "the template's value";
+
+    // The death through the health family leaves the list like any other.
+    g.gm().TapToPlay();
+    linked->TakeDamage({}, {}, 80, {}, {});
+    EXPECT_TRUE(linked->dead);
+    EXPECT_EQ(g.enemies().size(), 2u);
+    EXPECT_EQ(g.level().currentEnemyInSegment, 3);
 }
 
 TEST(FlowWaves, StartingAWaveHandsOutPointsInOrderThenAtRandom) {

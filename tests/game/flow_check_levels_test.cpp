@@ -1,0 +1,160 @@
+// The level checks: every data limit named with its file and JSON path, the shipped levels
+// passing, and the --check-levels command on a broken copy of the shipped levels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "flow_fixture.h"
+#include "game/flow/LevelChecker.h"
+#include "platform/core/Loader.h"
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+namespace {
+
+Json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return Json::parse(s.str());
+}
+
+std::string joined(const std::vector<game::LevelProblem>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += p.line() + "\n";
+    return out;
+}
+
+// The fixture's run level: children 0-2 are path nodes, 3-5 the waves w00, w01, w10.
+Json& data(Json& level) { return level["object"]["components"][0]; }
+Json& wave(Json& level, int child) { return level["object"]["children"][child]["components"][0]; }
+
+}  // namespace
+
+TEST(FlowCheckLevels, EachDataLimitIsNamedWithItsPath) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> mutate;
+        const char* path;
+        const char* mentions;
+    };
+    const std::string w00 = "object.children[3].components[0]";
+    const std::string lp = "object.components[0]";
+    const Case cases[] = {
+        {"fewer creation points than models", [](Json& l) { wave(l, 3)["enemyGenPoint"].erase(2); },
+         ".enemyGenPoint", "2 creation points for 3 enemy models"},
+        {"a wave without models", [](Json& l) { wave(l, 4)["enemyModelList"] = Json::array(); }, ".enemyModelList",
+         "at least one enemy model"},
+        {"walkers without patrol points", [](Json& l) { wave(l, 5)["enemyPatrolPoint"] = Json::array(); },
+         ".enemyPatrolPoint", "at least one patrol point"},
+        {"a patrol point without EnemyPoint", [](Json& l) { wave(l, 3)["enemyPatrolPoint"][1] = "#g000"; },
+         ".enemyPatrolPoint[1]", "carries no EnemyPoint"},
+        {"an enemy template without EnemyBase",
+         [](Json& l) { wave(l, 4)["enemyModelList"][0]["enemyTemplate"] = "templates/NotAnEnemy"; },
+         ".enemyModelList[0].enemyTemplate", "carries no EnemyBase"},
+        {"a later path of one node", [](Json& l) { data(l)["playerPathList"][1]["path"].erase(1); },
+         ".playerPathList[1].path", "at least two nodes"},
+        {"a path missing", [](Json& l) { data(l)["playerPathList"].erase(1); }, ".playerPathList",
+         "1 paths for 2 segments"},
+        {"no segments", [](Json& l) { data(l)["levelSegmentList"] = Json::array(); }, ".levelSegmentList",
+         "at least one segment"},
+        {"a segment without waves", [](Json& l) { data(l)["levelSegmentList"][1]["enemyWaves"] = Json::array(); },
+         ".levelSegmentList[1].enemyWaves", "at least one wave"},
+        {"a car level of two segments",
+         [](Json& l) {
+             data(l)["currentLevelType"] = "PLAYER_CAR";
+             data(l)["playerCar"] = "#n00";
+         },
+         ".levelSegmentList", "exactly one segment"},
+        {"a car level without its jeep",
+         [](Json& l) {
+             data(l)["currentLevelType"] = "PLAYER_CAR";
+             data(l)["levelSegmentList"].erase(1);
+             data(l)["playerPathList"].erase(1);
+         },
+         ".playerCar", "jeep"},
+        {"a helicopter wave without the helicopter", [](Json& l) { wave(l, 5)["isInCop"] = true; }, ".isInCop",
+         "helicopter"},
+        {"a helicopter soldier without the helicopter",
+         [](Json& l) { wave(l, 5)["enemyModelList"][0]["enemyType"] = "SodierFromCop"; }, ".enemyModelList",
+         "helicopter"},
+    };
+    const Json base = readJson(flowtest::fixtureAssets() / "levels/Level1.json");
+    flowtest::AssetsCopy assets;
+    platform::Loader clean(assets.dir());
+    ASSERT_TRUE(game::checkLevel(clean, "levels/Level1").empty()) << joined(game::checkLevel(clean, "levels/Level1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json level = base;
+        c.mutate(level);
+        assets.write("levels/Level1", level.dump(1));
+        platform::Loader loader(assets.dir());  // a fresh cache per case
+        const auto problems = game::checkLevel(loader, "levels/Level1");
+        ASSERT_FALSE(problems.empty());
+        const bool named = std::any_of(problems.begin(), problems.end(), [&](const game::LevelProblem& p) {
+            return p.file.find("Level1.json") != std::string::npos && p.path.size() >= std::string(c.path).size() &&
+                   p.path.compare(p.path.size() - std::string(c.path).size(), std::string::npos, c.path) == 0 &&
+                   p.what.find(c.mentions) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << joined(problems);
+    }
+}
+
+TEST(FlowCheckLevels, ABrokenReferenceIsTheLoadersOneLine) {
+    flowtest::AssetsCopy assets;
+    Json level = readJson(flowtest::fixtureAssets() / "levels/Level1.json");
+    wave(level, 3)["enemyGenPoint"][0] = "#nowhere";
+    assets.write("levels/Level1", level.dump(1));
+    platform::Loader loader(assets.dir());
+    const auto problems = game::checkLevel(loader, "levels/Level1");
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_EQ(problems[0].path, "object.children[3].components[0].enemyGenPoint[0]");
+    EXPECT_NE(problems[0].what.find("nowhere"), std::string::npos);
+}
+
+TEST(FlowCheckLevels, TheShippedLevelsPass) {
+    platform::Loader loader(RIDGELINE_SOURCE_ASSETS);
+    const auto problems = game::checkAllLevels(loader);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(fs::exists(fs::path(RIDGELINE_SOURCE_ASSETS) / ("levels/Level" + std::to_string(n) + ".json"))) << n;
+}
+
+TEST(FlowCheckLevels, TheCommandFailsOnABrokenCopyNamingFileAndPaths) {
+    const fs::path dir = fs::temp_directory_path() / ("ridgeline-check-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels", dir / "levels", fs::copy_options::recursive);
+    fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", dir / "templates", fs::copy_options::recursive);
+    const auto run = [&]() {
+        const std::string cmd = "'" + std::string(RIDGELINE_BINARY) + "' --check-levels --assets '" + dir.string() +
+                                "' >'" + (dir / "out.txt").string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(dir / "out.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str());
+    };
+    const auto [okStatus, okText] = run();
+    EXPECT_EQ(okStatus, 0) << okText;
+    EXPECT_NE(okText.find("no problems"), std::string::npos) << okText;
+
+    fs::copy_file(fs::path(RIDGELINE_TEST_DATA) / "levels/Level2.json", dir / "levels/Level2.json",
+                  fs::copy_options::overwrite_existing);
+    const auto [status, text] = run();
+    EXPECT_EQ(status, 2) << text;
+    const std::string file = (dir / "levels/Level2.json").string();
+    for (const char* path : {": object.components[0].playerPathList[1].path: ",
+                             ": object.children[1].children[1].components[0].enemyGenPoint: ",
+                             ": object.children[2].children[0].components[0].enemyPatrolPoint[0]: "})
+        EXPECT_NE(text.find(file + path), std::string::npos) << path << "\n" << text;
+    EXPECT_EQ(text.find("Level1.json"), std::string::npos) << "the intact levels raise nothing\n" << text;
+    fs::remove_all(dir);
+}

@@ -134,8 +134,13 @@ TEST(FlowCheckLevels, TheCommandFailsOnABrokenCopyNamingFileAndPaths) {
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels", dir / "levels", fs::copy_options::recursive);
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", dir / "templates", fs::copy_options::recursive);
     const auto run = [&]() {
-        const std::string cmd = "'" + std::string(RIDGELINE_BINARY) + "' --check-levels --assets '" + dir.string() +
-                                "' >'" + (dir / "out.txt").string() + "' 2>&1";
+        std::string cmd = "'";  // built in steps: GCC 12 warns falsely on "lit" + std::string
+        cmd += RIDGELINE_BINARY;
+        cmd += "' --check-levels --assets '";
+        cmd += dir.string();
+        cmd += "' >'";
+        cmd += (dir / "out.txt").string();
+        cmd += "' 2>&1";
         const int status = std::system(cmd.c_str());
         std::ifstream in(dir / "out.txt");
         std::stringstream s;

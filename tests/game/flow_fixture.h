@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyHealth.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Engine.h"

@@ -209,7 +209,7 @@ void EnemyController::LeaveLevel() {
     std::erase(list, self);
     level->currentEnemyInSegment -= 1;
     traceEvent(engine(), "enemy_dead",
-               {{"type", platform::enumName(currentType)},
+               {{"enemy", platform::enumName(currentType)},
                 {"segment", level->currentSegment},
                 {"left", level->currentEnemyInSegment}});
     gm->UpdateEnemiesStatus();

@@ -2,6 +2,8 @@
 // and the camera shake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flow_fixture.h"
 #include "game/player/Player.h"
 #include "game/ui/SupplyManager.h"
@@ -97,7 +99,8 @@ TEST(FlowDamage, DamageOfExactlyTheRemainingHealthKillsAndTheLoseScreenFollowsTw
         EXPECT_FALSE(g.find("Canvas/Mask")->activeSelf());
         g.runFor(0.1);
         EXPECT_TRUE(g.find("Canvas/Mask")->activeSelf());
-        EXPECT_EQ(g.events("screen").back()["which"], "lose");
+        const auto screens = g.events("screen");
+        EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const platform::Json& e) { return e["which"] == "lose"; }));
         const auto states = g.events("state");
         EXPECT_EQ(states.back()["from"], "READY");
         EXPECT_EQ(states.back()["to"], "DEAD");

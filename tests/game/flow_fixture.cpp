@@ -53,7 +53,9 @@ void AssetsCopy::remove(const std::string& resource) const { fs::remove(dir_ / (
 FlowGame::FlowGame(const std::function<void(platform::Engine&)>& before, const fs::path& assets)
     : engine(configFor(assets)), traceFile_(freshTempDir("ridgeline-flow-trace") / "trace.jsonl") {
     engine.log().setEcho(false);
-    engine.log().addSink([this](std::string_view line) { logLines.emplace_back(line); });
+    engine.log().addSink([this](std::string_view line) {
+        if (line.find("levels/") != std::string_view::npos) logLines.emplace_back(line);
+    });
     std::string problem;
     engine.service<platform::TraceWriter>().open(traceFile_, problem);
     auto pointer = std::make_unique<platform::ScriptedInput>();

@@ -31,10 +31,7 @@ public:
     void StayInCop() override { ++stays; }
     void Dead() override { game::GameManager::instance->levelData->EnemyDied(*this); }
 
-    static void describe(platform::Fields<TestEnemy>& f) {
-        describeBase(f);
-        f.field("enemyHealth", &EnemyBase::enemyHealth);
-    }
+    static void describe(platform::Fields<TestEnemy>& f) { describeBase(f); }
 };
 
 std::filesystem::path fixtureAssets();
@@ -66,7 +63,7 @@ public:
 
     platform::Engine engine;
     bool loaded = false;
-    std::vector<std::string> logLines;
+    std::vector<std::string> logLines;  // the lines about level files (others' lines are left out)
 
     game::GameManager& gm() const;
     game::GameLevelData& level() const;

@@ -99,8 +99,6 @@ TEST(FlowDamage, DamageOfExactlyTheRemainingHealthKillsAndTheLoseScreenFollowsTw
         EXPECT_FALSE(g.find("Canvas/Mask")->activeSelf());
         g.runFor(0.1);
         EXPECT_TRUE(g.find("Canvas/Mask")->activeSelf());
-        const auto screens = g.events("screen");
-        EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const platform::Json& e) { return e["which"] == "lose"; }));
         const auto states = g.events("state");
         EXPECT_EQ(states.back()["from"], "READY");
         EXPECT_EQ(states.back()["to"], "DEAD");

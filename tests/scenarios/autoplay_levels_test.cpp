@@ -17,7 +17,6 @@
 #include "game/flow/SaveKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/core/Registry.h"
 #include "platform/store/OpenSettingsStore.h"
 #include "platform/store/SettingsStore.h"
 
@@ -28,13 +27,9 @@ namespace fs = std::filesystem;
 // Simulated seconds after which a level that shows no result counts as a failure of the bot.
 constexpr double kLevelLimit = 600;
 
-// The levels can only be won or lost once the soldiers walk, look and shoot.
-inline bool soldiersFight() { return platform::Registry::instance().find("EnemyController") != nullptr; }
-
 }  // namespace
 
 TEST(AutoplayScenario, WinsLevelOneThroughThePointerAlone) {
-    if (!soldiersFight()) GTEST_SKIP() << "the soldiers' behaviour (EnemyController) is not in the game yet";
     platform::EngineConfig config;
     config.assetsDir = RIDGELINE_SOURCE_ASSETS;
     platform::Engine engine(config);
@@ -80,7 +75,6 @@ protected:
 };
 
 TEST_F(AutoplayBinary, WinsThreeLevelsInARowAndSavesTheProgress) {
-    if (!soldiersFight()) GTEST_SKIP() << "the soldiers' behaviour (EnemyController) is not in the game yet";
     const fs::path report = dir_ / "r.json";
     ASSERT_EQ(run("--autoplay --levels 3 --report '" + report.string() + "'"), 0) << output();
     std::ifstream in(report);

@@ -1,4 +1,5 @@
-// A player who taps play and never shoots loses: the trace shows the lose screen, and no win.
+// A player who taps play, closes the supply panel and never shoots loses (the rocket soldier's blasts
+// reach behind cover): the trace shows the lose screen, and no win.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,20 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/Registry.h"
 
 namespace fs = std::filesystem;
 
-// The levels can only be won or lost once the soldiers walk, look and shoot.
-inline bool soldiersFight() { return platform::Registry::instance().find("EnemyController") != nullptr; }
 
-TEST(NeverShoot, TappingPlayAloneEndsOnTheLoseScreen) {
-    if (!soldiersFight()) GTEST_SKIP() << "the soldiers' behaviour (EnemyController) is not in the game yet";
+TEST(NeverShoot, TappingPlayAndClosingTheSupplyPanelAloneEndsOnTheLoseScreen) {
     const fs::path dir = fs::temp_directory_path() / ("ridgeline-never-shoot-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     const fs::path trace = dir / "trace.jsonl";
-    const fs::path script = fs::path(RIDGELINE_SOURCE_ASSETS).parent_path() / "tests/tap-play.json";
+    const fs::path script = fs::path(RIDGELINE_SOURCE_ASSETS).parent_path() / "tests/never-shoot.json";
     const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 600 '" + std::string(RIDGELINE_BINARY) +
                             "' --headless --seconds 400 --data-dir '" + (dir / "data").string() + "' --input '" +
                             script.string() + "' --trace '" + trace.string() + "' >'" + (dir / "out.txt").string() +

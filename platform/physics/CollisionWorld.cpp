@@ -8,10 +8,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <glm/geometric.hpp>
 
@@ -174,15 +171,15 @@ bool overlapping(const Body& a, const Body& b) {
     if (b.desc.shape.kind == ShapeKind::Sphere) {
         return sphereTouchesShape(a.desc.shape, a.desc.pose, b.desc.pose.position, b.desc.shape.radius);
     }
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver epa;
-    btGjkPairDetector gjk(a.shape.get(), b.shape.get(), &simplex, &epa);
-    btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA = a.object.getWorldTransform();
-    input.m_transformB = b.object.getWorldTransform();
-    btPointCollector out;
-    gjk.getClosestPoints(input, out, nullptr);
-    return out.m_hasResult && out.m_distance <= 0;
+    // GJK on the shapes' cores, margins added back: a yes/no answer needs no penetration depth,
+    // and skipping that step matters when a burst of bullets crowds one spot.
+    const auto* sa = static_cast<const btConvexShape*>(a.shape.get());
+    const auto* sb = static_cast<const btConvexShape*>(b.shape.get());
+    const btTransform& ta = a.object.getWorldTransform();
+    const btTransform& tb = b.object.getWorldTransform();
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), result)) return true;
+    return result.distance <= sa->getMargin() + sb->getMargin();
 }
 
 bool sweptInto(const Body& mover, const Body& other) {
@@ -194,6 +191,10 @@ bool sweptInto(const Body& mover, const Body& other) {
 }
 
 Aabb merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+
+bool intersects(const Aabb& a, const Aabb& b) {
+    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
+}
 
 }  // namespace
 
@@ -310,14 +311,16 @@ void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out) {
     thread_local std::vector<Body*> candidates;
     for (Body* t : impl_->triggers) {
         const bool moved = !samePose(t->previous, t->desc.pose);
-        Aabb reach = shapeBounds(t->desc.shape, t->desc.pose);
-        if (moved) reach = merge(reach, shapeBounds(t->desc.shape, t->previous));
+        const Aabb here = shapeBounds(t->desc.shape, t->desc.pose);
+        const Aabb reach = moved ? merge(here, shapeBounds(t->desc.shape, t->previous)) : here;
         candidates.clear();
         Collect collect(candidates);
         impl_->broadphase.aabbTest(toBt(reach.min), toBt(reach.max), collect);
         for (const Body* other : candidates) {
             if (other == t || (t->desc.owner && t->desc.owner == other->desc.owner)) continue;
-            if (overlapping(*t, *other) || (moved && sweptInto(*t, *other))) {
+            // Bounds first: a fast trigger's reach along its sweep finds many bodies it never meets.
+            const bool near = intersects(here, shapeBounds(other->desc.shape, other->desc.pose));
+            if ((near && overlapping(*t, *other)) || (moved && sweptInto(*t, *other))) {
                 out.push_back({std::min(t->id, other->id), std::max(t->id, other->id)});
             }
         }

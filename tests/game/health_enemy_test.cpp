@@ -112,9 +112,9 @@ TEST_F(SoldierHealth, TheDeadSoldierGoesThreeSecondsLater) {
     EXPECT_TRUE(rootRef);
     hit(10);  // ignored while the death plays
     EXPECT_FLOAT_EQ(health->health(), 0);
-    engine.runFor(0.2);
-    EXPECT_FALSE(rootRef);
     EXPECT_EQ(controller->deaths, 1);
+    engine.runFor(0.2);
+    EXPECT_FALSE(rootRef);  // the controller went with it: nothing of it is read from here on
 }
 
 TEST_F(SoldierHealth, ABlastKillsAtFullHealthAndLeavesTheFillAlone) {

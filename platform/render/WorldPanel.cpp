@@ -18,7 +18,7 @@ namespace {
 void collect(const SceneObject& o, const ScreenRect& parent, std::vector<WorldPanelItem>& out, bool isPanel) {
     if (!o.activeInHierarchy()) return;
     ScreenRect rect = parent;
-    if (const UiRect* r = o.getComponent<UiRect>(); r && !isPanel) rect = layoutRect(parent, r->spec(), 1.0f);
+    if (const UiRect* r = o.getComponent<UiRect>(); r && !isPanel) rect = layoutRect(parent, r->placement(), 1.0f);
     WorldPanelItem item{rect, o.getComponent<Image>(), o.getComponent<Label>()};
     if (item.image && !item.image->enabled()) item.image = nullptr;
     if (item.label && !item.label->enabled()) item.label = nullptr;

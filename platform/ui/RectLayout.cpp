@@ -6,7 +6,7 @@
 
 namespace platform {
 
-ScreenRect layoutRect(const ScreenRect& parent, const RectSpec& s, float scale) {
+ScreenRect layoutRect(const ScreenRect& parent, const RectPlacement& s, float scale) {
     const Vec2 origin{parent.x, parent.y};
     const Vec2 extent{parent.w, parent.h};
     const Vec2 boxMin = origin + s.anchorMin * extent;

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-struct RectSpec {
+struct RectPlacement {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -26,7 +26,7 @@ struct RectSpec {
 };
 
 // The element's screen rect inside `parent`, with reference pixels scaled by `scale`.
-ScreenRect layoutRect(const ScreenRect& parent, const RectSpec& spec, float scale);
+ScreenRect layoutRect(const ScreenRect& parent, const RectPlacement& placement, float scale);
 
 // Screen pixels per reference pixel for a screen of width x height against the reference
 // resolution. match 0 follows the width, 1 the height; values between blend the two

@@ -14,7 +14,7 @@ namespace {
 ScreenRect parentRectOf(const Transform& t, float scale, const Screen& screen) {
     for (const Transform* p = t.parent(); p; p = p->parent()) {
         if (const auto* r = p->object().getComponent<UiRect>()) {
-            return layoutRect(parentRectOf(*p, scale, screen), r->spec(), scale);
+            return layoutRect(parentRectOf(*p, scale, screen), r->placement(), scale);
         }
         if (const auto* c = p->object().getComponent<Canvas>()) return c->screenRect();
     }
@@ -28,7 +28,7 @@ Canvas* UiRect::canvas() const { return object().getComponentInParent<Canvas>();
 ScreenRect UiRect::screenRect() const {
     const Canvas* c = canvas();
     const float scale = c ? c->scale() : 1.0f;
-    return layoutRect(parentRectOf(transform(), scale, engine().screen()), spec(), scale);
+    return layoutRect(parentRectOf(transform(), scale, engine().screen()), placement(), scale);
 }
 
 RIDGELINE_COMPONENT(UiRect)

@@ -22,7 +22,7 @@ public:
     Vec2 size{100, 100};
     Vec2 offset{0, 0};
 
-    RectSpec spec() const { return {anchorMin, anchorMax, pivot, size, offset}; }
+    RectPlacement placement() const { return {anchorMin, anchorMax, pivot, size, offset}; }
     // The canvas this element belongs to (the nearest one above it), or nullptr.
     Canvas* canvas() const;
     // Screen pixels, top-left origin, y down; an element outside any canvas lays out against

@@ -45,7 +45,7 @@ void collect(SceneObject& o, const Canvas& canvas, const ScreenRect& parentRect,
     if (!o.activeInHierarchy()) return;
     ScreenRect rect = parentRect;
     if (UiRect* r = o.getComponent<UiRect>()) {
-        rect = layoutRect(parentRect, r->spec(), scale);
+        rect = layoutRect(parentRect, r->placement(), scale);
         out.push_back(makeElement(o, canvas, r, rect, scale));
     }
     const Transform& t = o.transform();

@@ -18,14 +18,14 @@ void expectRect(const ScreenRect& r, const ScreenRect& e) {
     EXPECT_NEAR(r.h, e.h, 1e-3f);
 }
 
-RectSpec pinned(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) { return {anchor, anchor, pivot, size, offset}; }
+RectPlacement pinned(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 offset) { return {anchor, anchor, pivot, size, offset}; }
 
 }  // namespace
 
 TEST(UiLayout, AnchorsPivotsAndOffsetsAtTwoScales) {
     struct Case {
         const char* name;
-        RectSpec spec;
+        RectPlacement placement;
         ScreenRect atFull;  // 1080 x 1920, scale 1
         ScreenRect atHalf;  // 540 x 960, scale 0.5
     };
@@ -46,8 +46,8 @@ TEST(UiLayout, AnchorsPivotsAndOffsetsAtTwoScales) {
     const ScreenRect full{0, 0, 1080, 1920}, half{0, 0, 540, 960};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRect(layoutRect(full, c.spec, canvasScale(1080, 1920, {1080, 1920}, 0)), c.atFull);
-        expectRect(layoutRect(half, c.spec, canvasScale(540, 960, {1080, 1920}, 0)), c.atHalf);
+        expectRect(layoutRect(full, c.placement, canvasScale(1080, 1920, {1080, 1920}, 0)), c.atFull);
+        expectRect(layoutRect(half, c.placement, canvasScale(540, 960, {1080, 1920}, 0)), c.atHalf);
     }
 }
 

@@ -3,6 +3,8 @@
 // its report.
 #include <gtest/gtest.h>
 
+#include "support/GameRun.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,29 +51,10 @@ TEST(AutoplayScenario, WinsLevelOneThroughThePointerAlone) {
     EXPECT_EQ(engine.store().get(game::SaveKeys::CurrentLevel), 2);
 }
 
-class AutoplayBinary : public ::testing::Test {
+class AutoplayBinary : public GameRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ridgeline-autoplay-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    int run(const std::string& args) {
-        const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 900 '" + std::string(RIDGELINE_BINARY) +
-                                "' --headless --data-dir '" + (dir_ / "data").string() + "' " + args + " >'" +
-                                (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string output() const {
-        std::ifstream in(dir_ / "out.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path dir_;
+    AutoplayBinary() : GameRun("autoplay") {}
+    int run(const std::string& args) { return runGame("--headless " + args, 900); }
 };
 
 TEST_F(AutoplayBinary, WinsThreeLevelsInARowAndSavesTheProgress) {

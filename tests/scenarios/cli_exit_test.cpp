@@ -3,6 +3,8 @@
 // still ends well.
 #include <gtest/gtest.h>
 
+#include "support/GameRun.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,32 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameBinary : public ::testing::Test {
+class GameBinary : public GameRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ridgeline-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // Runs the game with `args` (the data dir is the test's own); its exit status.
-    int run(const std::string& args) {
-        const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 120 '" + std::string(RIDGELINE_BINARY) +
-                                "' --data-dir '" + (dir_ / "data").string() + "' " + args + " >'" +
-                                (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string output() const {
-        std::ifstream in(dir_ / "out.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
+    GameBinary() : GameRun("cli") {}
+    int run(const std::string& args) { return runGame(args, 120); }
 };
 
 TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {

@@ -2,6 +2,8 @@
 // button tapped through the scripted pointer; the trace shows the walk to the first cover.
 #include <gtest/gtest.h>
 
+#include "support/GameRun.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,26 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Json;
 
-class Spine : public ::testing::Test {
+class Spine : public GameRun {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ridgeline-spine-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    Spine() : GameRun("spine") {}
 
-    // Runs the game headless with `args`; its exit status.
+    // Runs the game headless with `args` and a trace file; its exit status.
     int run(const std::string& args) {
-        const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 300 '" + std::string(RIDGELINE_BINARY) +
-                                "' --headless --data-dir '" + (dir_ / "data").string() + "' --trace '" +
-                                (dir_ / "t.jsonl").string() + "' " + args + " >'" + (dir_ / "out.txt").string() +
-                                "' 2>&1 </dev/null";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runGame("--headless --trace '" + (dir_ / "t.jsonl").string() + "' " + args, 300);
     }
     std::vector<Json> trace() const {
         std::vector<Json> out;
@@ -46,12 +35,6 @@ protected:
         while (std::getline(in, line)) out.push_back(Json::parse(line));
         return out;
     }
-    std::string output() const {
-        std::ifstream in(dir_ / "out.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir_;
 };
 
 // Index of the first event at or after `from` whose fields all match; -1 when none.

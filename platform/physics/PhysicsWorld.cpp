@@ -17,6 +17,12 @@ bool sameShape(const CollisionShape& a, const CollisionShape& b) {
 
 Collider* colliderOf(void* user) { return static_cast<Collider*>(user); }
 
+// A pair is tested only when a component of one of the two objects would hear of it.
+bool anyoneListens(void* trigger, void* other, bool bothTriggers) {
+    const std::uint32_t hooks = colliderOf(trigger)->object().hooks() | colliderOf(other)->object().hooks();
+    return (hooks & (bothTriggers ? kHookTriggerPairs : kHookTriggerContact)) != 0;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
@@ -136,7 +142,7 @@ void PhysicsWorld::onPhase(FramePhase phase, Engine&) {
 
 void PhysicsWorld::runTriggerPass() {
     sync();
-    world_.findTriggerTouches(touching_);
+    world_.findTriggerTouches(touching_, anyoneListens);
     tracker_.update(touching_, entered_);
     // Contact calls may disable, move or add colliders; the entries were fixed before the first.
     const std::vector<BodyPair> entered = entered_;
@@ -149,8 +155,10 @@ void PhysicsWorld::dispatch(const BodyPair& pair) {
     if (!a || !b) return;  // an earlier contact call took one of them out
     std::vector<Ref<Component>> toA;
     std::vector<Ref<Component>> toB;
-    for (Component* c : a->object().getComponents<Component>()) toA.emplace_back(c);
-    for (Component* c : b->object().getComponents<Component>()) toB.emplace_back(c);
+    for (Component* c : a->object().getComponents<Component>())
+        if (c->hooks() & kHookTriggerContact) toA.emplace_back(c);
+    for (Component* c : b->object().getComponents<Component>())
+        if (c->hooks() & kHookTriggerContact) toB.emplace_back(c);
     const Ref<Collider> refA(a);
     const Ref<Collider> refB(b);
     for (const Ref<Component>& r : toA) {

@@ -211,7 +211,8 @@ void EnemyController::LeaveLevel() {
     traceEvent(engine(), "enemy_dead",
                {{"enemy", platform::enumName(currentType)},
                 {"segment", level->currentSegment},
-                {"left", level->currentEnemyInSegment}});
+                {"left", level->currentEnemyInSegment},
+                {"how", deathCause}});
     gm->UpdateEnemiesStatus();
     if (list.empty()) level->ActiveNextWave();
 }

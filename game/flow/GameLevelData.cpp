@@ -80,10 +80,8 @@ void GameLevelData::ActiveEnemies() {
         if (!enemy) continue;
         if (enemy->currentType == EnemyBase::ENEMY_TYPE::SodierFromCop) {
             enemy->StayInCop();
-            if (Copter* copter = levelCopter()) {
-                enemy->transform().setParent(copters.get(), true);
-                copter->enemiesList.emplace_back(enemy);
-            }
+            if (copters) enemy->transform().setParent(copters.get(), true);
+            if (Copter* copter = levelCopter()) copter->enemiesList.emplace_back(enemy);
             continue;
         }
         enemy->Init();

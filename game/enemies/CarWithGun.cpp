@@ -3,7 +3,6 @@
 
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyWeapon.h"
-#include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
 #include "game/ui/AudioManager.h"
@@ -73,8 +72,7 @@ void CarWithGun::Dead() {
     if (carFx)
         if (platform::SceneObject* fx = engine().instantiate(carFx, transform().position(), transform().rotation()))
             engine().destroy(*fx, kFxTime);
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->levelData) gm->levelData->EnemyDied(*this);
+    LeaveLevel();
 }
 
 void CarWithGun::describe(platform::Fields<CarWithGun>& f) {

@@ -70,11 +70,21 @@ public:
     float timerToStand = 0;
     float timerToReload = 0;
     float timerToShoot = 0;
+    // How it died, for the trace only: "shot", "blast" or "kill_zone". Whoever kills it by
+    // other means than shots sets it before the kill.
+    const char* deathCause = "shot";
 
     virtual void Init() {}
     virtual void TargetToPatrol(platform::Transform* /*pos*/) {}
     virtual void StayInCop() {}
     virtual void Dead() {}
+
+protected:
+    // What every kind's Dead() ends with: the level data takes the enemy off its live list and
+    // counts it (GameLevelData::EnemyDied). Without a level in play it does nothing.
+    void LeaveLevel();
+
+public:
 
     // The fields every enemy kind loads; a derived kind calls this from its own describe() (with
     // the EnemyHealth and EnemyWeapon headers included).

@@ -37,6 +37,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::add(Collider& c) {
     if (c.world_) return;
     c.world_ = this;
+    c.transform().follow();
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     if (c.order_ == 0) c.order_ = ++nextOrder_;
@@ -51,6 +52,7 @@ void PhysicsWorld::remove(Collider& c) {
     colliders_[c.slot_] = last;
     last->slot_ = c.slot_;
     colliders_.pop_back();
+    c.transform().unfollow();
     c.world_ = nullptr;
 }
 
@@ -68,17 +70,32 @@ void PhysicsWorld::reportProblem(Collider& c, const std::string& problem) {
 
 void PhysicsWorld::sync() {
     // Most queries of a frame come after nothing has moved: then there is nothing to look at.
-    const std::uint64_t placements = Transform::latestVersion();
+    engine_.scene().takeMovedTransforms(moved_);
     const std::uint64_t layers = SceneObject::layerChanges();
-    if (!changed_ && placements == syncedPlacements_ && layers == syncedLayers_) return;
-    changed_ = false;
-    syncedPlacements_ = placements;
-    syncedLayers_ = layers;
-    for (Collider* c : colliders_) {
-        if (c->shapeDirty_ || c->triggerDirty_ || c->transform().version() != c->syncedVersion_ ||
-            c->object().layer() != c->syncedLayer_) {
-            syncOne(*c);
+    if (changed_ || layers != syncedLayers_) {
+        changed_ = false;
+        syncedLayers_ = layers;
+        for (Collider* c : colliders_) {
+            if (c->shapeDirty_ || c->triggerDirty_ || c->transform().version() != c->syncedVersion_ ||
+                c->object().layer() != c->syncedLayer_) {
+                syncOne(*c);
+            }
         }
+        return;
+    }
+    for (Transform* t : moved_) syncMoved(*t);
+}
+
+void PhysicsWorld::syncMoved(Transform& t) {
+    if (t.followed()) {
+        for (const auto& component : t.object().components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->world_ == this && t.version() != c->syncedVersion_) syncOne(*c);
+        }
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform& child = t.child(i);
+        if (child.followedHereOrBelow()) syncMoved(child);
     }
 }
 

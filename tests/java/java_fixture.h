@@ -47,10 +47,10 @@ protected:
         return sim->callStaticString("takeCalls", "()Ljava/lang/String;", {}, problem).value_or("?");
     }
 
-    // Polls `done` for up to 10 s of wall time; the answers come from Java threads.
+    // Polls `done` for up to `ms` of wall time (10 s unless said); the answers come from Java threads.
     template <class Done>
-    static bool waitFor(Done&& done) {
-        for (int i = 0; i < 1000; ++i) {
+    static bool waitFor(Done&& done, int ms = 10000) {
+        for (int i = 0; i < ms / 10; ++i) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -23,7 +23,7 @@ using Setter = std::function<void(V&, const BuildContext&)>;
 
 // Compiles one field's JSON value into a setter; throws LoadError when the value is wrong.
 template <class T>
-using FieldCompiler = std::function<Setter<T>(const Json&, CompileContext&, const std::string& path)>;
+using FieldCompiler = std::function<Setter<T>(const Json&, CompileContext&, const JsonPath& path)>;
 
 template <class T>
 struct FieldDesc {

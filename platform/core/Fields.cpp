@@ -131,8 +131,10 @@ TemplateRef FieldCodec<TemplateRef>::parse(const Json& j, CompileContext& ctx, c
 
 Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_null()) return [](OperationRef& o, const BuildContext&) { o = {}; };
-    if (!j.is_object() || !j.contains("target") || !j.contains("op") || j.size() != 2)
-        throw LoadError(path, "expected {\"target\": \"#id/Type\", \"op\": \"Name\"}, got " + describeJson(j));
+    const bool hasArg = j.is_object() && j.contains("arg");
+    if (!j.is_object() || !j.contains("target") || !j.contains("op") || j.size() != (hasArg ? 3u : 2u))
+        throw LoadError(path, "expected {\"target\": \"#id/Type\", \"op\": \"Name\"} (and \"arg\": number for an "
+                              "operation that takes one), got " + describeJson(j));
     const std::string name = FieldCodec<std::string>::parse(j["op"], ctx, path.key("op"));
     const Json& target = j["target"];
     const std::string s = target.is_string() ? target.get<std::string>() : std::string();
@@ -156,7 +158,14 @@ Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const 
                                                        : "object \"" + id + "\" has no " + type);
     const Operation* op = comps[ci]->operation(name);
     if (!op) throw LoadError(path.key("op"), comps[ci]->name + " has no operation \"" + name + "\"");
-    auto call = op->call;
+    std::function<void(Component&)> call = op->call;
+    if (op->callWithNumber) {
+        if (!hasArg) throw LoadError(path, comps[ci]->name + "." + name + " takes a number: add \"arg\"");
+        const float arg = FieldCodec<float>::parse(j["arg"], ctx, path.key("arg"));
+        call = [fn = op->callWithNumber, arg](Component& c) { fn(c, arg); };
+    } else if (hasArg) {
+        throw LoadError(path.key("arg"), comps[ci]->name + "." + name + " takes no argument");
+    }
     return [oi, ci, call, name](OperationRef& o, const BuildContext& b) {
         o.target = b.components[oi][ci];
         o.call = call;

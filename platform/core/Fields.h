@@ -197,18 +197,28 @@ public:
     template <class C>
         requires std::is_base_of_v<C, T>
     void op(std::string name, void (C::*fn)()) {
-        ops_.emplace_back(std::move(name), [fn](Component& c) { (static_cast<C&>(static_cast<T&>(c)).*fn)(); });
+        Operation o;
+        o.call = [fn](Component& c) { (static_cast<C&>(static_cast<T&>(c)).*fn)(); };
+        ops_.emplace_back(std::move(name), std::move(o));
+    }
+    // An operation of one number; a binding gives it as "arg".
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    void op(std::string name, void (C::*fn)(float)) {
+        Operation o;
+        o.callWithNumber = [fn](Component& c, float v) { (static_cast<C&>(static_cast<T&>(c)).*fn)(v); };
+        ops_.emplace_back(std::move(name), std::move(o));
     }
     // Types with a lower priority wake before the others of the same file.
     void priority(int p) { priority_ = p; }
 
     std::vector<FieldDesc<T>>& descs() { return descs_; }
-    std::vector<std::pair<std::string, std::function<void(Component&)>>>& ops() { return ops_; }
+    std::vector<std::pair<std::string, Operation>>& ops() { return ops_; }
     int priorityValue() const { return priority_; }
 
 private:
     std::vector<FieldDesc<T>> descs_;
-    std::vector<std::pair<std::string, std::function<void(Component&)>>> ops_;
+    std::vector<std::pair<std::string, Operation>> ops_;
     int priority_ = 0;
 };
 
@@ -329,7 +339,7 @@ bool Registry::add(std::string name) {
                      };
                  }});
         }
-        for (auto& [n, fn] : f.ops()) info->operations[n] = Operation{fn};
+        for (auto& [n, op] : f.ops()) info->operations[n] = op;
     }
     insert(std::move(info));
     return true;

@@ -31,8 +31,11 @@ struct FieldDesc {
     FieldCompiler<T> compile;
 };
 
+// An operation a file can bind (a button's action) or a delayed call can name. It takes no
+// argument (`call`) or one number (`callWithNumber`, given by the binding's "arg").
 struct Operation {
     std::function<void(Component&)> call;
+    std::function<void(Component&, float)> callWithNumber;
 };
 
 struct TypeInfo {

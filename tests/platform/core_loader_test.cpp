@@ -56,6 +56,18 @@ TEST(Loader, RefusesBadFilesWithOneLineNamingPathAndExpectation) {
         {"unknown operation",
          R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o/Recorder", "op": "Pong"}}]}})",
          "object.components[0].action.op", "Recorder has no operation \"Pong\""},
+        {"number operation without its arg",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Note"}}]}})",
+         "object.components[0].action", "Recorder.Note takes a number: add \"arg\""},
+        {"arg for an operation without one",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Ping", "arg": 1}}]}})",
+         "object.components[0].action.arg", "Recorder.Ping takes no argument"},
+        {"arg that is no number",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Note", "arg": "x"}}]}})",
+         "object.components[0].action.arg", "expected a number"},
+        {"unknown key in a binding",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Ping", "args": 1}}]}})",
+         "object.components[0].action", "expected {\"target\""},
         {"ambiguous reference",
          R"({"object": {"id": "o", "components": [{"type": "Recorder"}, {"type": "Recorder", "other": "#o"}]}})",
          "object.components[1].other", "more than one matching component"},
@@ -242,4 +254,25 @@ TEST(Loader, OperationsBoundInFilesCallTheirTarget) {
     engine.destroy(root->transform().child(0).object());
     engine.step();
     EXPECT_FALSE(button->action());
+}
+
+TEST(Loader, ABindingGivesItsNumberToAnOperationThatTakesOne) {
+    Engine engine(fixtureConfig());
+    journal().clear();
+    std::string error;
+    auto t = engine.loader().compileText(
+        R"({"object": {"id": "o", "components": [{"type": "Recorder", "label": "knob",
+            "action": {"target": "#o/Recorder", "op": "Note", "arg": 12.5}}]}})",
+        "ops.json", false, &error);
+    ASSERT_TRUE(t) << error;
+    auto* knob = engine.instantiate(*t)->getComponent<Recorder>();
+    EXPECT_TRUE(knob->action());
+    EXPECT_EQ(journal().back(), "knob.Note 12.500000");
+    // A delayed call by name has no number to give: refused with a line, nothing runs.
+    CaptureLog log(engine.log());
+    journal().clear();
+    knob->invoke("Note", 0);
+    engine.step();
+    EXPECT_TRUE(log.contains("Recorder.Note takes a number"));
+    for (const std::string& entry : journal()) EXPECT_EQ(entry.find("Note"), std::string::npos) << entry;
 }

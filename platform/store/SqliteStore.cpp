@@ -2,7 +2,12 @@
 // one prepared write, each with bound parameters only.
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -110,6 +115,39 @@ bool needsTable(const SqliteConnection& db) {
                        "), not (key TEXT PRIMARY KEY, value INTEGER NOT NULL)"};
     return false;
 }
+
+// The look at the schema and the table's creation are one write transaction: another game
+// starting at the same moment either made the table before we look or waits until ours is made.
+void makeTableIfEmpty(const SqliteConnection& db) {
+    db.exec("BEGIN IMMEDIATE");
+    try {
+        if (needsTable(db)) db.exec(kCreateTable);
+        db.exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// Held while a file judged unusable is looked at again and set aside, so that of several games
+// starting at once one sets it aside and the others find the fresh file it made. Without a lock
+// (the directory cannot be opened or locked), setting aside goes on unguarded.
+class DirLock {
+public:
+    explicit DirLock(const fs::path& dir)
+        : fd_(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~DirLock() {
+        if (fd_ >= 0) close(fd_);  // closing releases the lock
+    }
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+private:
+    int fd_;
+};
 
 // WAL lets other programs read while we write, and stays set in the file once made. Switching
 // needs the file to ourselves for a moment; while another program holds it, the old journal
@@ -308,12 +346,11 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
         if (sqlite3_db_readonly(db.handle(), "main") == 1) throw Unusable{"it is read-only"};
         const std::string check = db.queryText("PRAGMA quick_check(1)");
         if (check != "ok") throw Unusable{"it failed its integrity check: " + check};
-        const bool create = needsTable(db);
-        useWriteAheadLog(db);
         // Each commit is synced before set() returns, so neither a killed process nor a power
         // cut loses a write that returned.
         db.exec("PRAGMA synchronous=FULL");
-        if (create) db.exec(kCreateTable);
+        makeTableIfEmpty(db);
+        useWriteAheadLog(db);
         return std::make_unique<Impl>(file, log, std::move(db));
     } catch (const SqliteFailure& failure) {
         if (existed && damageCode(failure.code)) throw Unusable{failure.reason};
@@ -323,6 +360,15 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
 
 SqliteStore::SqliteStore(const fs::path& file, StoreLog log) {
     std::string reason;
+    try {
+        impl_ = Impl::openChecked(file, log);
+        return;
+    } catch (const Unusable& unusable) {
+        reason = unusable.reason;
+    }
+    // Another game may have judged the same file a moment ago and already put a fresh one in its
+    // place: look again under the lock, and never set aside a file that passes.
+    const DirLock lock(file.parent_path());
     try {
         impl_ = Impl::openChecked(file, log);
         return;

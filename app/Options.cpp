@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace app {
@@ -32,18 +35,41 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
 }
 
+// A number that is not NaN or an infinity: CLI11 reads "nan" and "inf" as numbers, and NaN
+// passes every range check.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return "expected a finite number, got " + text;
+        return {};
+    },
+    "FINITE");
+
+// A whole number of 64 bits or fewer, digits only (no sign, no exponent).
+template <class T>
+bool parseWhole(const std::string& text, T& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Ridgeline: a cover shooter. Without --headless it opens a window."};
-    std::string dataDir, assets, window;
+    std::string dataDir, assets, window, frames, seed;
     cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed frame time");
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless (default 1/60)")
+        ->check(kFinite)
         ->check(CLI::Range(1e-4f, 1.0f));
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--frames", frames, "Stop after this many frames");
+    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")
+        ->check(kFinite)
+        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(0.0, kMaxSimulatedSeconds));
+    cli.add_option("--seed", seed, "Seed of the random source (a whole number of 64 bits)");
     cli.add_option("--data-dir", dataDir, "Where progress is saved (default $XDG_DATA_HOME/ridgeline)");
     cli.add_option("--assets", assets, "The assets folder (default: the repository's assets/)")
         ->check(CLI::ExistingDirectory);
@@ -56,7 +82,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, kMaxSimulatedSeconds))
         ->needs(shot);
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would");
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
@@ -71,6 +98,23 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         cli.exit(e);
         return std::nullopt;
     }
+    auto refuse = [&exitCode](const std::string& line) -> std::optional<Options> {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    };
+    // An empty path given on purpose would silently mean the default, or nothing.
+    for (const char* name : {"--data-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+        if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
+            return refuse(std::string(name) + ": expected a path, got an empty one");
+    if (!frames.empty()) {
+        std::int64_t n = 0;
+        if (!parseWhole(frames, n) || n < 1)
+            return refuse("--frames: expected a whole number from 1 to " + std::to_string(INT64_MAX) + ", got " + frames);
+        o.frames = n;
+    }
+    if (!seed.empty() && !parseWhole(seed, o.seed))
+        return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);
     if (!window.empty()) {
         if (!parseSize(window, o.windowWidth, o.windowHeight)) {
             std::fprintf(stderr, "--window: expected WxH from 16x16 to 8192x8192, such as 540x960, got \"%s\"\n",

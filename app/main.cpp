@@ -29,17 +29,29 @@ int checkLevels(const app::Options& o) {
     return problems.empty() ? 0 : 2;
 }
 
-// The trace, the stored level and the scripted pointer; false (after saying why) on a bad value.
+// The trace file, opened before anything that may log (the store's set-aside line, say); false
+// (after saying why) when it cannot be written.
+bool openTrace(platform::Engine& engine, const app::Options& o) {
+    if (o.traceFile.empty()) return true;
+    std::string problem;
+    if (engine.service<platform::TraceWriter>().open(o.traceFile, problem)) return true;
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return false;
+}
+
+// A trace line that could not be written (a full disk) ends the run with 1 and its line.
+bool traceFailed(platform::Engine& engine) {
+    const std::string& error = engine.service<platform::TraceWriter>().writeError();
+    if (error.empty()) return false;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return true;
+}
+
+// The store, the stored level and the scripted pointer; false (after saying why) on a bad value.
 bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shared_ptr<platform::SettingsStore> store) {
     std::string problem;
-    if (!o.traceFile.empty()) {
-        auto& trace = engine.service<platform::TraceWriter>();
-        if (!trace.open(o.traceFile, problem)) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-            return false;
-        }
-        store = std::make_shared<platform::TracingStore>(std::move(store), trace);
-    }
+    if (!o.traceFile.empty())
+        store = std::make_shared<platform::TracingStore>(std::move(store), engine.service<platform::TraceWriter>());
     engine.setStore(std::move(store));
     if (o.level) engine.store().set(game::SaveKeys::CurrentLevel, *o.level);
     if (!o.inputFile.empty()) {
@@ -67,6 +79,7 @@ int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRu
     while (engine.time().frameCount < frames && engine.time().now < limit - 1e-9) {
         engine.step();
         if (!engine.lastError().empty() || levelFailed()) return 2;
+        if (traceFailed(engine)) return 1;
         if (autoplay)
             if (const auto status = autoplay->afterFrame()) return *status;
     }
@@ -86,6 +99,7 @@ int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun*
     const bool limited = o.screenshot.empty();
     return platform::runWindowed(engine, render, [&engine, &o, limited, autoplay]() -> std::optional<int> {
         if (levelFailed()) return 2;
+        if (traceFailed(engine)) return 1;
         if (autoplay)
             if (const auto status = autoplay->afterFrame()) return status;
         if (limited && o.frames && engine.time().frameCount >= *o.frames) return 0;
@@ -123,6 +137,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(config);
+    if (!openTrace(engine, o)) return 2;
     auto store = platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
         engine.log().line(line);
     });
@@ -133,6 +148,7 @@ int main(int argc, char** argv) {
 
     const int status = o.headless ? runHeadless(engine, o, autoplay ? &*autoplay : nullptr)
                                   : runWindow(engine, o, autoplay ? &*autoplay : nullptr);
-    if (autoplay && !autoplay->finish()) return status ? status : 2;
+    if (autoplay && !autoplay->finish()) return status ? status : 1;
+    if (status == 0 && traceFailed(engine)) return 1;
     return status;
 }

@@ -1,6 +1,8 @@
 // Counting the autoplay's levels from game events, and the report file.
 #include "game/bot/PlayReport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace game {
@@ -82,10 +84,16 @@ nlohmann::json PlayReport::toJson(double wallSeconds, std::int64_t frames, doubl
 
 bool PlayReport::write(const std::filesystem::path& file, const nlohmann::json& report, std::string& problem) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    errno = 0;
     if (out) out << report.dump(2) << '\n';
+    out.close();  // a full disk shows only when the buffer goes out
     if (!out) {
         problem = file.string();
         problem += ": cannot write the report";
+        if (errno) {
+            problem += ": ";
+            problem += std::strerror(errno);
+        }
         return false;
     }
     return true;

@@ -4,8 +4,15 @@
 
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyWeapon.h"
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
 
 namespace game {
+
+void EnemyBase::LeaveLevel() {
+    const GameManager* gm = GameManager::instance;
+    if (GameLevelData* level = gm ? gm->levelData.get() : nullptr) level->EnemyDied(*this);
+}
 
 void EnemyBase::describe(platform::Fields<EnemyBase>& f) { describeBase(f); }
 

@@ -76,6 +76,13 @@ public:
     virtual void StayInCop() {}
     virtual void Dead() {}
 
+protected:
+    // What every kind's Dead() ends with: the level data takes the enemy off its live list and
+    // counts it (GameLevelData::EnemyDied). Without a level in play it does nothing.
+    void LeaveLevel();
+
+public:
+
     // The fields every enemy kind loads; a derived kind calls this from its own describe() (with
     // the EnemyHealth and EnemyWeapon headers included).
     template <class T>

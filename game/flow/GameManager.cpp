@@ -56,15 +56,22 @@ void GameManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-int GameManager::GetCurrentLevel() {
-    platform::SettingsStore& store = engine().store();
-    const int stored = store.get(SaveKeys::CurrentLevel);
+namespace {
+
+// The level to play next, read from the store or from inside a save.
+template <typename Keys>
+int currentLevelIn(Keys& keys, int totalLevel) {
+    const int stored = keys.get(SaveKeys::CurrentLevel);
     if (stored == 0) return 1;
     if (stored >= 1 && stored <= totalLevel) return stored;
     // Past the last level (or a damaged value): play starts again at level 1.
-    store.set(SaveKeys::CurrentLevel, 1);
+    keys.set(SaveKeys::CurrentLevel, 1);
     return 1;
 }
+
+}  // namespace
+
+int GameManager::GetCurrentLevel() { return currentLevelIn(engine().store(), totalLevel); }
 
 void GameManager::LoadLevel() {
     const int level = GetCurrentLevel();
@@ -281,8 +288,11 @@ Routine GameManager::ShowWin() {
     if (player) player->WinAnimation();
     co_await platform::wait(2.0f);
     if (uiManager) uiManager->ShowWin();
-    if (levelData) AddBonusCoin(levelData->reward);
-    engine().store().set(SaveKeys::CurrentLevel, GetCurrentLevel() + 1);
+    // The reward and the next level are saved together: a run killed here credits neither.
+    engine().store().update([&](platform::StoreTransaction& save) {
+        if (levelData) save.add(SaveKeys::Coin, levelData->reward);
+        save.set(SaveKeys::CurrentLevel, currentLevelIn(save, totalLevel) + 1);
+    });
 }
 
 void GameManager::GameOver() {
@@ -298,8 +308,9 @@ Routine GameManager::ShowGameOver() {
 }
 
 void GameManager::AddBonusCoin(int _coin) {
-    platform::SettingsStore& store = engine().store();
-    store.set(SaveKeys::Coin, store.get(SaveKeys::Coin) + _coin);
+    // Read and written back in one save, so a second game on the same data loses nothing; the
+    // balance stops at the 32-bit limits instead of wrapping.
+    engine().store().update([_coin](platform::StoreTransaction& save) { save.add(SaveKeys::Coin, _coin); });
 }
 
 void GameManager::NextLevel() { engine().loadScene("main"); }

@@ -9,7 +9,7 @@ namespace game {
 
 int ShopItem::Unlock() const { return engine().store().get(SaveKeys::Gun(index)); }
 
-void ShopItem::SetUnlock(int value) { engine().store().set(SaveKeys::Gun(index), value); }
+void ShopItem::SetUnlock(platform::StoreTransaction& tx, int value) const { tx.set(SaveKeys::Gun(index), value); }
 
 int ShopItem::Equip() const { return engine().store().get(SaveKeys::GunEquip(index)); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -16,9 +17,9 @@ public:
     int price = 0;                                       // in coins
     int index = 0;                                       // weapon id, and the number in its keys
 
-    // 1 means owned.
+    // 1 means owned. It is written together with the balance, inside the purchase's update.
     int Unlock() const;
-    void SetUnlock(int value);
+    void SetUnlock(platform::StoreTransaction& tx, int value) const;
     // Non-zero means in the loadout.
     int Equip() const;
     void SetEquip(int value);

@@ -2,6 +2,7 @@
 #include "game/ui/ShopMenu.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
@@ -28,8 +29,9 @@ void SetText(const platform::Ref<platform::Label>& label, std::string text) {
 }  // namespace
 
 void ShopMenu::onCreate() {
-    platform::SettingsStore& store = engine().store();
-    if (store.get(SaveKeys::Coin) == 0) store.set(SaveKeys::Coin, kStartingCoins);
+    engine().store().update([](platform::StoreTransaction& tx) {
+        if (tx.get(SaveKeys::Coin) == 0) tx.set(SaveKeys::Coin, kStartingCoins);
+    });
     currentGunIndex = 0;
     LoadSupply();
     LoadShopUI();
@@ -75,23 +77,29 @@ void ShopMenu::SelectGun(int index) {
     TraceShop("select");
 }
 
-// The buy button shows only on offers not owned yet, so nothing here checks ownership.
+// The buy button shows only on offers not owned yet, so nothing here checks ownership. The
+// price off the balance and the gun owned are saved together or not at all.
 void ShopMenu::UnlockGun() {
     ShopItem* offer = Selected();
     if (!offer) return;
-    platform::SettingsStore& store = engine().store();
-    const int c = store.get(SaveKeys::Coin);
     const int p = offer->price;
-    if (c < p) {
+    bool paid = false;
+    engine().store().update([&](platform::StoreTransaction& tx) {
+        const int c = tx.get(SaveKeys::Coin);
+        if (c < p) return;
+        // A balance exactly equal to the price is enough and leaves 0.
+        tx.set(SaveKeys::Coin, static_cast<int>(std::clamp<long long>(static_cast<long long>(c) - p, INT_MIN, INT_MAX)));
+        offer->SetUnlock(tx, 1);
+        paid = true;
+    });
+    if (!paid) {
         if (tipsText) tipsText->setEnabled(true);
         // Each failed press schedules its own call; the first one due hides the tip.
         invoke("TipsTextDeenabled", kTipSeconds);
         TraceShop("short");
         return;
     }
-    store.set(SaveKeys::Coin, c - p);
     UpdateCoinText();
-    offer->SetUnlock(1);
     // Buying does not equip.
     ShowEquipButton(offer->Equip() != 0 ? kEquipped : kEquip);
     TraceShop("buy");

@@ -89,19 +89,26 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, Engine& engine, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = file.string() + ": cannot read the file";
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        problem = file.string() + ": " + why;
         return std::nullopt;
-    }
+    };
+    // A device or a pipe (/dev/zero) would be read for ever, a huge file all into memory.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot read the file");
+    if (size > kMaxFileBytes)
+        return fail("larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the file");
     std::stringstream text;
     text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        problem = file.string() + ": $: malformed JSON";
-        return std::nullopt;
-    }
-    return parse(doc, file.string(), engine, problem);
+    JsonProblem parseProblem;
+    const std::optional<Json> doc = parseJson(text.str(), parseProblem);
+    if (!doc) return fail(parseProblem.path + ": " + parseProblem.reason);
+    return parse(*doc, file.string(), engine, problem);
 }
 
 void InputScript::startDueTaps(double now) {

@@ -9,6 +9,7 @@
 // and the release follows one frame after the press.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ public:
         double at;
         std::string path;
     };
+
+    // A script file larger than this is refused.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 
     // Parses a script; nullopt with one line in `problem` (file: JSON path: what was expected).
     static std::optional<InputScript> parse(const Json& doc, const std::string& label, Engine& engine,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "flow_fixture.h"
 #include "game/flow/SaveKeys.h"
@@ -82,8 +84,13 @@ TEST(FlowLevelNumber, MissingOrRefusedTemplateFallsBackToLevelOneWithOneLine) {
         const char* level2;  // the text of levels/Level2, or null to remove it
         const char* mentions;
     };
+    std::ifstream fixtureLevel2(flowtest::fixtureAssets() / "levels/Level2.json");
+    std::string neverWon{std::istreambuf_iterator<char>(fixtureLevel2), {}};
+    neverWon.replace(neverWon.find("templates/TestEnemy"), 19, "templates/BareEnemy");
     const Case cases[] = {
         {"missing", nullptr, "Level2"},
+        {"an enemy that never dies", neverWon.c_str(),
+         "object.children[2].components[0].enemyModelList[0].enemyTemplate: the enemy of \"templates/BareEnemy\""},
         {"malformed", R"({"object": {"name": )", "malformed JSON"},
         {"breaks a data limit", R"({"object": {"components": [{"type": "GameLevelData", "playerHP": 10}]}})",
          "levelSegmentList"},

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/Time.h"
+
 namespace app {
 
 namespace {
@@ -68,7 +70,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")
         ->check(kFinite)
         ->check(CLI::PositiveNumber)
-        ->check(CLI::Range(0.0, kMaxSimulatedSeconds));
+        ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds));
     cli.add_option("--seed", seed, "Seed of the random source (a whole number of 64 bits)");
     cli.add_option("--data-dir", dataDir, "Where progress is saved (default $XDG_DATA_HOME/ridgeline)");
     cli.add_option("--assets", assets, "The assets folder (default: the repository's assets/)")
@@ -83,7 +85,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
         ->check(kFinite)
-        ->check(CLI::Range(0.0, kMaxSimulatedSeconds))
+        ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds))
         ->needs(shot);
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would");
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")

@@ -8,9 +8,6 @@
 
 namespace app {
 
-// The longest simulated time a run or a screenshot may ask for: a day.
-inline constexpr double kMaxSimulatedSeconds = 24 * 3600;
-
 struct Options {
     bool headless = false;
     float dt = 1.0f / 60.0f;

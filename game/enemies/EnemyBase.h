@@ -70,6 +70,9 @@ public:
     float timerToStand = 0;
     float timerToReload = 0;
     float timerToShoot = 0;
+    // How it died, for the trace only: "shot", "blast" or "kill_zone". Whoever kills it by
+    // other means than shots sets it before the kill.
+    const char* deathCause = "shot";
 
     virtual void Init() {}
     virtual void TargetToPatrol(platform::Transform* /*pos*/) {}

@@ -17,6 +17,7 @@
 
 namespace game {
 
+class Copter;
 class EnemyWave;
 
 class GameLevelData : public platform::Component {
@@ -60,6 +61,9 @@ public:
 
 private:
     EnemyWave* currentEnemyWave() const;
+    Copter* levelCopter();
+
+    bool reportedNoCopter_ = false;
 };
 
 }  // namespace game

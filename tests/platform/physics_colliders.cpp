@@ -161,7 +161,9 @@ TEST_F(Colliders, QueriesFollowEveryKindOfMove) {
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->collider, &b);
         EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
-        if (c.boxNow != Vec3{0.f}) EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1})) << "gone from where it was";
+        if (c.boxNow != Vec3{0.f}) {
+            EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1})) << "gone from where it was";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,23 @@ bool parseSize(const std::string& text, int& w, int& h) {
         return out >= 16 && out <= 8192;
     };
     return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
+}
+
+// A name of an answer code, a number, or "none"; the Java side reads the same text.
+bool parseSdkAnswer(const std::string& text, std::string& out) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"error", "0"}, {"succ", "1"}, {"show", "2"}, {"close", "3"}, {"click", "4"}, {"none", "none"}};
+    for (const auto& [name, value] : names)
+        if (text == name) {
+            out = value;
+            return true;
+        }
+    const std::size_t digits = text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0);
+    if (text.empty() || text == "-" || digits != std::string::npos || text.size() > 10) return false;
+    const long long v = std::stoll(text);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = text;
+    return true;
 }
 
 // A number that is not NaN or an infinity: CLI11 reads "nan" and "inf" as numbers, and NaN
@@ -91,6 +109,16 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
+    std::string nativeSdk = "none", sdkAnswer = "succ";
+    cli.add_option("--native-sdk", nativeSdk,
+                   "none: no native SDK, every video request answers ERROR (default); jvm: a JVM with our stand-in Java side")
+        ->check(CLI::IsMember({"none", "jvm"}));
+    cli.add_option("--sdk-answer", sdkAnswer,
+                   "With --native-sdk jvm: what the Java side answers each request: succ, error, show, close, click, "
+                   "an integer code, or none (default succ)");
+    cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)");
+    cli.add_option("--sdk-delay", o.sdkDelayMs, "With --native-sdk jvm: milliseconds before each answer (default 100)")
+        ->check(CLI::Range(0, 60000));
     cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {
@@ -125,6 +153,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
         o.windowGiven = true;
+    }
+    o.nativeSdkJvm = nativeSdk == "jvm";
+    if (!parseSdkAnswer(sdkAnswer, o.sdkAnswer)) {
+        std::fprintf(stderr, "--sdk-answer: expected succ, error, show, close, click, none or an integer code, got \"%s\"\n",
+                     sdkAnswer.c_str());
+        exitCode = 2;
+        return std::nullopt;
     }
     if (!dataDir.empty()) o.dataDir = dataDir;
     o.assetsDir = assets.empty() ? defaultAssets() : std::filesystem::path(assets);

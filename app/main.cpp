@@ -9,7 +9,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelChecker.h"
 #include "game/flow/SaveKeys.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/java/JavaVm.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenSettingsStore.h"
@@ -65,6 +67,23 @@ bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shar
     return true;
 }
 
+// --native-sdk jvm: the JVM with our Java side stands in for the phone's runtime, so the game
+// runs "on Android" as far as the native SDK is concerned. False (after one line) when the JVM
+// cannot be found or started: better now than at the first bonus.
+bool startNativeSdk(const app::Options& o) {
+    if (!o.nativeSdkJvm) return true;
+    platform::JavaVmOptions vm;
+    vm.options = {"-Dridgeline.sdk.answer=" + o.sdkAnswer, "-Dridgeline.sdk.channel=" + std::to_string(o.sdkChannel),
+                  "-Dridgeline.sdk.delayMs=" + std::to_string(o.sdkDelayMs)};
+    std::string problem;
+    if (!platform::JavaVm::start(vm, problem)) {
+        std::fprintf(stderr, "--native-sdk jvm: %s\n", problem.c_str());
+        return false;
+    }
+    platform::setDeviceKind(platform::DeviceKind::Android);
+    return true;
+}
+
 // A level that cannot be played, not even level 1, ends the run.
 bool levelFailed() {
     const game::GameManager* gm = game::GameManager::instance;
@@ -116,6 +135,7 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     const app::Options& o = *options;
     if (o.checkLevels) return checkLevels(o);
+    if (!startNativeSdk(o)) return 2;
 
     platform::EngineConfig config;
     config.headless = o.headless;

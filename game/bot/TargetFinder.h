@@ -47,6 +47,12 @@ public:
     // `ignore` (out of reach for now) are passed over.
     static std::optional<Sighting> choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
                                           const std::vector<platform::Ref<EnemyBase>>& ignore = {});
+
+    // Explosive objects and kill-zone detonators that a shot would set off now with at least
+    // `least` living soldiers standing in their blast, most soldiers first.
+    static std::vector<platform::SceneObject*> worthwhileBlasts(platform::Engine& engine, int least = 2);
+    // How `camera` sees a thing that is not an enemy (an explosive); `enemy` stays empty.
+    static Sighting lookAt(platform::Engine& engine, const platform::Camera& camera, platform::SceneObject& thing);
 };
 
 }  // namespace game

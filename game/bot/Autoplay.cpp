@@ -182,12 +182,14 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
     for (const auto& e : ignored_) ignore.push_back(e.first);
     if (auto blast = chooseBlast(*camera, now)) return blast;
     const auto seen = TargetFinder::look(engine_, *camera, TargetFinder::liveEnemies());
-    auto chosen = TargetFinder::choose(seen, target_, ignore);
+    const GameManager* gm = GameManager::instance;
+    const bool jeep = gm && gm->levelData && gm->levelData->currentLevelType == levelType::PLAYER_CAR;
+    auto chosen = TargetFinder::choose(seen, target_, ignore, jeep);
     if (chosen && chosen->enemy == target_ && givesUp(*chosen, now)) {
         ignored_.emplace_back(target_, now + kIgnoreSeconds);
         ignore.push_back(target_);
         target_ = {};
-        chosen = TargetFinder::choose(seen, {}, ignore);
+        chosen = TargetFinder::choose(seen, {}, ignore, jeep);
     }
     if (!chosen) {
         target_ = {};

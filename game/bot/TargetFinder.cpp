@@ -95,7 +95,7 @@ Sighting sight(platform::Engine& engine, const platform::Camera& camera, const p
                 s.onScreen = px->x >= 0 && px->x < w && px->y >= 0 && px->y < h;
             }
         }
-        s.clearLine = s.onScreen && clearLine(physics, eyePos, point, body.transform());
+        s.clearLine = local.z > camera.nearClip && clearLine(physics, eyePos, point, body.transform());
         if (s.visible()) return s;
         if (!best || (s.onScreen && !best->onScreen)) best = s;
     }
@@ -166,14 +166,20 @@ std::vector<platform::SceneObject*> TargetFinder::worthwhileBlasts(platform::Eng
 }
 
 std::optional<Sighting> TargetFinder::choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
-                                             const std::vector<platform::Ref<EnemyBase>>& ignore) {
+                                             const std::vector<platform::Ref<EnemyBase>>& ignore, bool lookAround) {
     const Sighting* best = nullptr;
+    const Sighting* aside = nullptr;  // in the open but outside the picture
     for (const Sighting& s : seen) {
-        if (!s.visible() || !s.enemy) continue;
+        if (!s.enemy || !s.clearLine) continue;
         if (std::find(ignore.begin(), ignore.end(), s.enemy) != ignore.end()) continue;
+        if (!s.onScreen) {
+            if (!aside || s.error() < aside->error()) aside = &s;
+            continue;
+        }
         if (keep && s.enemy == keep) return s;
         if (!best || s.error() < best->error()) best = &s;
     }
+    if (!best && lookAround) best = aside;
     if (!best) return std::nullopt;
     return *best;
 }

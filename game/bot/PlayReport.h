@@ -1,5 +1,5 @@
 // PlayReport: what happened in each level the autoplay played, counted from the game's own
-// events (level start, shots, enemy deaths, hits on the player, the result screens), and the
+// events (level start, guns bought, shots, enemy deaths, hits on the player, the result screens), and the
 // --report file written from it.
 #pragma once
 
@@ -24,13 +24,14 @@ struct LevelResult {
     int kills = 0;
     double damageTaken = 0;
     int coinsAfter = 0;        // the stored balance once the result (and its reward) is in
+    std::vector<int> gunsBought;  // weapon ids bought in the shop before the level's play
 };
 
 class PlayReport {
 public:
     // One game event, at simulated time `now` and frame `frame`.
-    // The events onEvent reads.
-    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "enemy_dead", "player_hit", "screen"};
+    // The events onEvent reads (the only ones it is told of: keep the two in step).
+    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "shop", "enemy_dead", "player_hit", "screen"};
     void onEvent(std::string_view type, const nlohmann::json& fields, double now, std::int64_t frame);
     // A result screen showed and the balance is still to be read (the win adds its reward in
     // the same step that shows the screen, so it is read on the frame after).

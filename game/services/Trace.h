@@ -7,8 +7,9 @@
 //   scene      name, level          a scene started a level (the level number played)
 //   state      from, to             currentGameState changed
 //   wave       segment, wave, what  a wave was "created" or "started" (what)
-//   enemy_dead enemy, segment, left an enemy died: its ENEMY_TYPE name, the segment, and the
-//                                   enemies of that segment not yet killed
+//   enemy_dead id, enemy, segment, left, how
+//                                   an enemy died: its id, its ENEMY_TYPE name, the segment, the
+//                                   enemies of that segment not yet killed, and how ("shot", ...)
 //   enemy_state id, enemy, from, to, anim, point
 //                                   an enemy's ENEMY_STATE changed (seen at the end of the frame):
 //                                   its id, type, the states, its animation state then and the
@@ -33,6 +34,10 @@
 //   label      path, text           a label shows (its screen came up) or its shown text changed
 //   ui         path, shown          a UI object was switched on or off (its own flag)
 //   store      key, value           a settings-store write
+//   shop       what, offer, gun, coins, slots, button, label, tip   the shop screen after an
+//                                   operation (open, select, buy, short, tip_hidden, equip,
+//                                   force_equip), as it shows
+//   weapon_bar guns, selected, armed the weapon bar's shown guns, the selected item, the gun armed
 //   camera     what, mode, position, rotation, currentCamRotate, heading (+ duration, magnitude)
 //                                   what: "mode" (the mode switched), "turn" (the view turned at
 //                                   a path turn), "shake_start", "shake_end"
@@ -59,10 +64,10 @@ class SceneObject;
 namespace game {
 
 // Every event type above, for --trace-only.
-inline constexpr std::array<std::string_view, 19> kTraceEventTypes = {
-    "scene", "state",      "wave",  "enemy_dead", "enemy_state", "enemy_hit", "enemy_shot",
-    "projectile_end", "player_hit", "shot", "reload_ring", "sound",  "hud", "label",
-    "ui",    "store",      "camera", "screen", "log"};
+inline constexpr std::array<std::string_view, 21> kTraceEventTypes = {
+    "scene", "state", "wave",  "enemy_dead", "enemy_state", "enemy_hit", "enemy_shot", "projectile_end",
+    "player_hit", "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "shop", "weapon_bar",
+    "camera", "screen", "log"};
 
 // True when the trace file takes this type (it is open and --trace-only lets the type through)
 // or a listener hears it.

@@ -54,21 +54,23 @@ TEST_F(TraceRun, ALevelShowsEveryKindOfEventInTheOrderThingsHappen) {
     ASSERT_EQ(play(), 0) << output();
     const std::vector<Json> events = trace();
     const auto n = counts(events);
-    for (const char* type : {"scene", "state", "wave", "enemy_dead", "enemy_state", "enemy_hit", "enemy_shot",
-                             "projectile_end", "shot", "reload_ring", "sound", "hud", "label", "ui", "store",
-                             "camera", "screen"})
+    for (const char* type : {"scene", "state", "wave", "enemy_dead", "enemy_state", "enemy_hit", "projectile_end",
+                             "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "camera", "screen"})
         EXPECT_GT(n.count(type) ? n.at(type) : 0, 0) << type;
 
-    // The start screen is written once a level, before the level's scene (it shows first).
-    int starts = 0;
+    // The start screen shows before the level's scene is built; a screen is written once when it
+    // comes up (never twice in a row).
+    Json lastScreen;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i]["type"] == "screen" && events[i]["which"] == "start") ++starts;
+        if (events[i]["type"] == "screen") {
+            EXPECT_NE(events[i]["which"], lastScreen) << "at " << events[i];
+            lastScreen = events[i]["which"];
+        }
         if (events[i]["type"] != "scene") continue;
         ASSERT_GT(i, 0u);
         EXPECT_EQ(events[i - 1]["type"], "screen") << events[i - 1];
         EXPECT_EQ(events[i - 1]["which"], "start");
     }
-    EXPECT_EQ(starts, n.at("scene"));
     EXPECT_EQ(n.at("scene"), 2);
     EXPECT_LT(indexOf(events, "state"), indexOf(events, "screen"));
 

@@ -12,7 +12,8 @@ namespace {
 nlohmann::json levelJson(const LevelResult& r) {
     return {{"level", r.level},       {"outcome", r.outcome}, {"seconds", r.seconds},
             {"frames", r.frames},     {"shots", r.shots},     {"hits", r.hits},
-            {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter}};
+            {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter},
+            {"guns_bought", r.gunsBought}};
 }
 
 }  // namespace
@@ -33,6 +34,8 @@ void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, do
     if (type == "shot") {
         ++r.shots;
         if (fields.value("hit", false)) ++r.hits;
+    } else if (type == "shop") {
+        if (fields.value("what", "") == "buy") r.gunsBought.push_back(fields.value("gun", -1));
     } else if (type == "enemy_dead") {
         ++r.kills;
     } else if (type == "player_hit") {

@@ -2,8 +2,6 @@
 // enemy kind has no behaviour yet.
 #include "game/enemies/EnemyBase.h"
 
-#include "game/enemies/EnemyHealth.h"
-#include "game/enemies/EnemyWeapon.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 

@@ -2,15 +2,14 @@
 // operations the level data calls to start it. Here they do nothing; the enemy kinds override them.
 #pragma once
 
+#include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyWeapon.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace game {
-
-class EnemyHealth;
-class EnemyWeapon;
 
 class EnemyBase : public platform::Component {
 public:
@@ -86,8 +85,7 @@ protected:
 
 public:
 
-    // The fields every enemy kind loads; a derived kind calls this from its own describe() (with
-    // the EnemyHealth and EnemyWeapon headers included).
+    // The fields every enemy kind loads; a derived kind calls this from its own describe().
     template <class T>
     static void describeBase(platform::Fields<T>& f) {
         f.field("currentState", &EnemyBase::currentState);

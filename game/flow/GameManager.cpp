@@ -63,7 +63,7 @@ namespace {
 
 // The level to play next, read from the store or from inside a save.
 template <typename Keys>
-int currentLevelIn(Keys& keys, int totalLevel) {
+int storedLevelIn(Keys& keys, int totalLevel) {
     const int stored = keys.get(SaveKeys::CurrentLevel);
     if (stored == 0) return 1;
     if (stored >= 1 && stored <= totalLevel) return stored;
@@ -72,9 +72,15 @@ int currentLevelIn(Keys& keys, int totalLevel) {
     return 1;
 }
 
+// The level in play: level 1 when it stands in for a stored level that could not be loaded.
+template <typename Keys>
+int currentLevelIn(Keys& keys, int totalLevel, bool playingLevelOneInstead) {
+    return playingLevelOneInstead ? 1 : storedLevelIn(keys, totalLevel);
+}
+
 }  // namespace
 
-int GameManager::GetCurrentLevel() { return currentLevelIn(engine().store(), totalLevel); }
+int GameManager::GetCurrentLevel() { return currentLevelIn(engine().store(), totalLevel, playingLevelOneInstead_); }
 
 void GameManager::LoadLevel() {
     const int level = GetCurrentLevel();
@@ -82,7 +88,13 @@ void GameManager::LoadLevel() {
     if (LoadLevelNumber(level, problem)) return;
     if (level != 1) {
         engine().log().line(problem + "; playing level 1 instead");
-        if (LoadLevelNumber(1, problem)) return;
+        if (LoadLevelNumber(1, problem)) {
+            // Level 1 throughout: its title, its reward, and a win stores level 2. The stored
+            // level stays as it was until then.
+            playingLevelOneInstead_ = true;
+            if (GameMenu* menu = gameMenu()) menu->SetLevelText(1);
+            return;
+        }
     }
     engine().log().line(problem);
     loadFailure = problem;
@@ -204,8 +216,17 @@ void GameManager::TapToPlay() {
 }
 
 void GameManager::onUpdate() {
-    if (IsPointerOverUIObject()) return;
     if (!levelData) return;
+    if (IsPointerOverUIObject()) {
+        // Presses on a button never lean out, but a finger lifted over one still takes cover: the
+        // avatar must not stay out under fire, not shooting, until the next press.
+        if (levelData->currentLevelType == levelType::PLAYER_RUN && currentGameState == GAME_STATE::SHOOTING &&
+            engine().service<platform::Input>().pointerUp()) {
+            currentGameState = GAME_STATE::COVER;
+            if (player) player->Cover();
+        }
+        return;
+    }
     if (levelData->currentLevelType == levelType::PLAYER_CAR)
         PlayerShootingCarMode();
     else if (levelData->currentLevelType == levelType::PLAYER_RUN)
@@ -294,7 +315,7 @@ Routine GameManager::ShowWin() {
     // The reward and the next level are saved together: a run killed here credits neither.
     engine().store().update([&](platform::StoreTransaction& save) {
         if (levelData) save.add(SaveKeys::Coin, levelData->reward);
-        save.set(SaveKeys::CurrentLevel, currentLevelIn(save, totalLevel) + 1);
+        save.set(SaveKeys::CurrentLevel, currentLevelIn(save, totalLevel, playingLevelOneInstead_) + 1);
     });
 }
 

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class ShootController;
+
 class GameMenu : public platform::Component {
 public:
     platform::Ref<platform::Label> levelText;
@@ -78,6 +80,8 @@ private:
     // The grants' first two steps: the effect at the avatar, and the supply sound.
     void SupplyEffect(const platform::TemplateRef& effect);
     void SetWeaponSlot(int _value, WeaponSlot& slot);
+    // A "weapon_bar" trace event: the guns of the shown items, the selected item, the gun armed.
+    void TraceWeaponBar(int selected, const ShootController* shooter) const;
 };
 
 }  // namespace game

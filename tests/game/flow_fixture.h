@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "game/enemies/EnemyBase.h"
-#include "game/enemies/EnemyHealth.h"
-#include "game/enemies/EnemyWeapon.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Engine.h"

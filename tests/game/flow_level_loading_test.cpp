@@ -113,6 +113,16 @@ TEST(FlowLevelNumber, MissingOrRefusedTemplateFallsBackToLevelOneWithOneLine) {
         EXPECT_NE(g.logLines[0].find("level 1"), std::string::npos) << g.logLines[0];
         EXPECT_EQ(g.events("scene").at(0)["level"], 1);
         g.step(3);  // the scene runs on without a level 2
+
+        // Level 1 throughout: its title and number, and its win stores level 2 with its reward.
+        EXPECT_EQ(title(g), "第1关");
+        EXPECT_EQ(g.gm().GetCurrentLevel(), 1);
+        EXPECT_EQ(g.engine.store().get(CurrentLevel), 2) << "nothing stored is lost before the win";
+        g.gm().GameWin();
+        g.runFor(2.1);
+        EXPECT_EQ(g.engine.store().get(CurrentLevel), 2);
+        EXPECT_EQ(g.engine.store().get(game::SaveKeys::Coin), g.gm().levelData->reward);
+        EXPECT_EQ(g.gm().levelData->reward, 50);
     }
 }
 

@@ -92,14 +92,11 @@ private:
     GameMenu* gameMenu() const;
     bool LoadLevelNumber(int level, std::string& problem);
     void TakeDamageInLayers(float damage);
-<<<<<<< HEAD
     void RequestBonus(const char* which, void (GameManager::*grant)());
     void GrantContinue();
     void GrantX5();
-=======
 
     bool playingLevelOneInstead_ = false;  // the stored level could not be loaded
->>>>>>> main
 };
 
 }  // namespace game

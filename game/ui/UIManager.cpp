@@ -49,7 +49,12 @@ GameManager* FlowController(platform::Engine& engine, const char* control) {
 
 void UIManager::ShowStartMenu(bool status) { SetShown(startMenu, status); }
 
-void UIManager::ShowShopMenu(bool show) { SetShown(shopMenu, show); }
+// The HUD's balance under the start menu would otherwise show what the level started with until
+// the next level, after the shop has given or spent coins.
+void UIManager::ShowShopMenu(bool show) {
+    SetShown(shopMenu, show);
+    if (!show && GameManager::instance) GameManager::instance->ShowCoinUI();
+}
 
 void UIManager::ShowWin() {
     SetShown(maskPanel, true);

@@ -284,19 +284,19 @@ struct SqliteStore::Impl {
 
 // Between BEGIN IMMEDIATE and COMMIT: the connection holds the file's write lock, so reads and
 // writes here are one step for every other process. When the transaction could not be begun or
-// a write failed, nothing more reaches the file; writes are kept here so that the body's own
-// reads still see them, and the whole update is dropped at the end.
+// a write failed, no more writes reach the file; they are kept here so that the body's own reads
+// still see them, and the whole update is dropped at the end.
 class SqliteStore::Impl::Transaction final : public StoreTransaction {
 public:
-    Transaction(Impl& store, bool live) : store_(store), live_(live) {}
+    // Live unless `failure` says why the transaction could not be begun.
+    Transaction(Impl& store, std::string failure)
+        : store_(store), live_(failure.empty()), failure_(std::move(failure)) {}
 
     int get(std::string_view key) const override {
         if (const auto it = kept_.find(key); it != kept_.end()) return it->second;
-        return live_ ? store_.readKey(key) : 0;
+        return store_.readKey(key);
     }
-    bool has(std::string_view key) const override {
-        return kept_.find(key) != kept_.end() || (live_ && store_.hasKey(key));
-    }
+    bool has(std::string_view key) const override { return kept_.find(key) != kept_.end() || store_.hasKey(key); }
     void set(std::string_view key, int value) override {
         writes_.emplace_back(std::string(key), value);
         if (live_ && store_.writeKey(key, value)) return;
@@ -422,10 +422,8 @@ void SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
         body(*store.open);
         return;
     }
-    std::string failure;
     const bool begun = sqlite3_exec(store.db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!begun) failure = store.db.lastError();
-    Impl::Transaction transaction(store, begun);
+    Impl::Transaction transaction(store, begun ? "" : store.db.lastError());
     store.open = &transaction;
     const auto rollBack = [&] {
         store.open = nullptr;
@@ -443,7 +441,7 @@ void SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
         for (const auto& write : transaction.writes()) store.forget(write.first);
         return;
     }
-    if (failure.empty()) failure = transaction.failure().empty() ? store.db.lastError() : transaction.failure();
+    const std::string failure = transaction.live() ? store.db.lastError() : transaction.failure();
     rollBack();
     if (!transaction.writes().empty())
         store.say("could not save " + listed(transaction.writes()) + " to " + store.file.string() +

@@ -87,19 +87,6 @@ protected:
     // The stored values as a fresh run on the data dir reads them.
     int stored(std::string_view key) const { return openStore()->get(key); }
 
-    // Runs `play` in a child process on the data dir's store and returns its wait status.
-    template <typename Play>
-    int inChild(Play play) const {
-        const pid_t child = fork();
-        if (child == 0) {
-            play();
-            _exit(::testing::Test::HasFailure() ? 3 : 0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return status;
-    }
-
     fs::path dataDir_;
 };
 
@@ -118,11 +105,16 @@ TEST_F(FlowSaves, WinKilledBetweenItsWritesSavesNeitherAndTheNextRunCreditsItOnc
         store->set(Coin, 30);
         store->set(CurrentLevel, 2);
     }
-    const int status = inChild([&] {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
         auto hook = std::make_shared<DiesAfterAWrite>(openStore());
         FlowGame g([&](platform::Engine& e) { e.setStore(hook); });
         winLevelTwo(g, hook.get());
-    });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the win saved nothing to die after";
     EXPECT_EQ(stored(Coin), 30) << "the reward was saved without the next level";
     EXPECT_EQ(stored(CurrentLevel), 2);

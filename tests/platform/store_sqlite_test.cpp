@@ -176,9 +176,9 @@ TEST_F(SqliteStoreTest, UpdateThatCannotSaveSavesNothingAndSaysSo) {
     sqlite3_close(other);
     EXPECT_EQ(store.get("Coin"), 30);
     EXPECT_FALSE(store.has("CurrentLevel"));
-    EXPECT_EQ(seen, 70) << "reads inside see the update's writes even when they cannot be saved";
+    EXPECT_EQ(seen, 100) << "reads inside see the file and the update's writes even when they cannot be saved";
     ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_NE(lines_[0].find("'CurrentLevel' = 2, 'Coin' = 70"), std::string::npos) << lines_[0];
+    EXPECT_NE(lines_[0].find("'CurrentLevel' = 2, 'Coin' = 100"), std::string::npos) << lines_[0];
     EXPECT_NE(lines_[0].find("none of them was saved"), std::string::npos) << lines_[0];
 }
 

@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHealthBar.h"
 #include "game/services/Trace.h"
+#include "game/services/UiTrace.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/OpenScene.h"
 #include "game/ui/SupplyManager.h"
@@ -30,13 +31,11 @@ GameManager* GameManager::instance = nullptr;
 void GameManager::onCreate() {
     engine().time().targetFrameRate = 60;
     instance = this;
+    engine().service<UiTrace>();  // the screen's trace events, when someone wants them
     if (openScene) openScene->OpenSceneAnimation();
     currentGameState = GAME_STATE::READY;
     if (GameMenu* menu = gameMenu()) menu->SetLevelText(GetCurrentLevel());
-    if (uiManager && uiManager->startMenu) {
-        uiManager->startMenu->setActive(true);
-        traceEvent(engine(), "screen", {{"which", "start"}});
-    }
+    if (uiManager) uiManager->ShowStartMenu(true);
     LoadLevel();
     if (!levelData) return;  // nothing to play; loadFailure says why
     levelData->Init();
@@ -186,6 +185,9 @@ void GameManager::CamShake() { startRoutine(CamShakeIE(0.5f, 0.2f)); }
 Routine GameManager::CamShakeIE(float duration, float magnitude) {
     if (!camRoot) co_return;
     const platform::Vec3 saved = camRoot->position();
+    traceEvent(engine(), "camera", [&] {
+        return nlohmann::json{{"what", "shake_start"}, {"duration", duration}, {"magnitude", magnitude}};
+    });
     float elapsed = 0;
     while (elapsed < duration) {
         const float r1 = engine().random().range(-1, 1);
@@ -196,6 +198,7 @@ Routine GameManager::CamShakeIE(float duration, float magnitude) {
         co_await platform::nextFrame();
     }
     if (camRoot) camRoot->setPosition(saved);
+    traceEvent(engine(), "camera", [] { return nlohmann::json{{"what", "shake_end"}}; });
 }
 
 void GameManager::TapToPlay() {
@@ -209,7 +212,7 @@ void GameManager::TapToPlay() {
         return;
     }
     levelData->ActiveEnemies();
-    if (uiManager && uiManager->startMenu) uiManager->startMenu->setActive(false);
+    if (uiManager) uiManager->ShowStartMenu(false);
 }
 
 void GameManager::onUpdate() {

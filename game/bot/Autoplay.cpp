@@ -51,6 +51,7 @@ constexpr float kHeadwayDegrees = 0.5f;
 constexpr double kNoHeadwaySeconds = 1.5;
 constexpr double kNoHitSeconds = 3.0;
 constexpr double kIgnoreSeconds = 3.0;
+constexpr double kBlastPatienceSeconds = 4.0;
 // The drag-to-turn rate of the follow camera: degrees per second per pixel and unit of speed.
 constexpr float kDragTurnFactor = 2.5f;
 
@@ -179,13 +180,16 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
     std::erase_if(ignored_, [now](const auto& e) { return !e.first || e.second <= now; });
     std::vector<platform::Ref<EnemyBase>> ignore;
     for (const auto& e : ignored_) ignore.push_back(e.first);
+    if (auto blast = chooseBlast(*camera, now)) return blast;
     const auto seen = TargetFinder::look(engine_, *camera, TargetFinder::liveEnemies());
-    auto chosen = TargetFinder::choose(seen, target_, ignore);
+    const GameManager* gm = GameManager::instance;
+    const bool jeep = gm && gm->levelData && gm->levelData->currentLevelType == levelType::PLAYER_CAR;
+    auto chosen = TargetFinder::choose(seen, target_, ignore, jeep);
     if (chosen && chosen->enemy == target_ && givesUp(*chosen, now)) {
         ignored_.emplace_back(target_, now + kIgnoreSeconds);
         ignore.push_back(target_);
         target_ = {};
-        chosen = TargetFinder::choose(seen, {}, ignore);
+        chosen = TargetFinder::choose(seen, {}, ignore, jeep);
     }
     if (!chosen) {
         target_ = {};
@@ -198,6 +202,31 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
         settledAt_ = -1;
     }
     return chosen;
+}
+
+// A barrel or detonator in sight with two or more soldiers in its blast comes before any one
+// soldier; one that a few seconds of aiming do not set off is left alone from then on.
+std::optional<Sighting> Autoplay::chooseBlast(const platform::Camera& camera, double now) {
+    std::erase_if(spentBlasts_, [](const platform::Ref<platform::SceneObject>& o) { return !o; });
+    for (platform::SceneObject* thing : TargetFinder::worthwhileBlasts(engine_)) {
+        const platform::Ref<platform::SceneObject> ref(thing);
+        if (std::find(spentBlasts_.begin(), spentBlasts_.end(), ref) != spentBlasts_.end()) continue;
+        const Sighting s = TargetFinder::lookAt(engine_, camera, *thing);
+        if (!s.visible()) continue;
+        if (!(blast_ == ref)) {
+            blast_ = ref;
+            blastSince_ = now;
+        }
+        if (now - blastSince_ > kBlastPatienceSeconds) {
+            spentBlasts_.push_back(ref);
+            blast_ = {};
+            continue;
+        }
+        target_ = {};
+        return s;
+    }
+    blast_ = {};
+    return std::nullopt;
 }
 
 bool Autoplay::givesUp(const Sighting& s, double now) {

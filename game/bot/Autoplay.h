@@ -19,6 +19,7 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
+class Camera;
 class Engine;
 class SceneObject;
 }  // namespace platform
@@ -55,6 +56,7 @@ private:
     int readNumber(const std::string& path, double now, int otherwise);
     std::optional<ShopSight> lookAtShop(double now);
     std::optional<Sighting> chooseTarget(double now);
+    std::optional<Sighting> chooseBlast(const platform::Camera& camera, double now);
     // True when aiming at the current target makes no headway or lands no hit.
     bool givesUp(const Sighting& s, double now);
     platform::Vec2 freeSpot() const;
@@ -71,6 +73,9 @@ private:
     platform::Handle scene_;       // the flow controller of the level start seen last
     int sceneCount_ = 0;
     platform::Ref<EnemyBase> target_;
+    platform::Ref<platform::SceneObject> blast_;  // the explosive aimed at, if any
+    double blastSince_ = 0;
+    std::vector<platform::Ref<platform::SceneObject>> spentBlasts_;  // aimed at too long in vain
     float bestError_ = 0;          // the smallest turn left to the target so far
     double bestAt_ = 0;            // when the turn last shrank
     int hitsAtTarget_ = 0;         // hits counted when the crosshair settled on the target

@@ -157,10 +157,9 @@ TEST_F(UiShop, BuyingTakesThePriceOrShowsTheTipAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int price = 0;
         StartTraced([](platform::SettingsStore&) {});
         // The price comes from the scene's offer; the balance is set before the shop's creation.
-        price = ui().shopMenu->getComponent<game::ShopMenu>()->itemList[1]->price;
+        const int price = Item(1).price;
         store().set(SaveKeys::Coin, price + c.coinsLessPrice);
         store().set(SaveKeys::GunEquip(1), c.equipMark);
         OpenShop();

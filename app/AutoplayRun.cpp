@@ -23,7 +23,8 @@ AutoplayRun::AutoplayRun(platform::Engine& engine, const Options& options)
         ready_ = false;
         return;
     }
-    auto bot = std::make_unique<game::Autoplay>(engine);
+    auto bot = std::make_unique<game::Autoplay>(engine, options.humanBot ? game::BotSettings::human(options.seed)
+                                                                          : game::BotSettings{});
     bot_ = bot.get();
     engine.service<platform::Input>().setBackend(std::move(bot));
 }

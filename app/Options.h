@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -23,17 +24,22 @@ struct Options {
     bool windowGiven = false;
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
     std::filesystem::path traceFile;    // game events as JSON lines
+    std::vector<std::string> traceOnly; // only these event types (all when empty)
     std::filesystem::path inputFile;    // timed pointer actions instead of the player's
     bool checkLevels = false;           // check every level file and exit
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
     double screenshotAt = 0;            // simulated seconds
     bool autoplay = false;              // the bot plays through the scripted pointer
+    bool humanBot = false;              // autoplay: with a person's reaction, pace and aim
     std::optional<int> levels;          // autoplay: stop after this many level results
     std::filesystem::path reportFile;   // autoplay: what happened in each level, as JSON
     bool nativeSdkJvm = false;          // --native-sdk jvm: a JVM with our Java side plays the phone's SDK
     std::string sdkAnswer = "1";        // what that Java side answers: a code, or "none"
     int sdkChannel = 0;                 // its store channel
     int sdkDelayMs = 100;               // how long it takes to answer (wall time)
+    std::string adFill = "both";        // which simulated ad networks fill their loads: both, a, b, none
+    std::string adVideo = "complete";   // how a simulated video ends when no player ends it: complete, skip, fail
+    float adSeconds = 5;                // how long a simulated video plays
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

@@ -18,6 +18,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/PoseFigure.h"
 
 namespace game {
 
@@ -30,7 +31,11 @@ void Activate(const platform::Ref<platform::Image>& image) {
 }  // namespace
 
 void Player::CrossFade(const std::string& anim) {
-    if (animatorController && animatorController->animator) animatorController->animator->crossFade(anim, 0);
+    platform::Animator* animator = animatorController ? animatorController->animator.get() : nullptr;
+    if (!animator || animator->state() == anim) return;
+    animator->crossFade(anim, 0);
+    // The hand, and the gun and muzzle in it, take the new pose at once, not at the frame's end.
+    if (auto* figure = animator->object().getComponent<platform::PoseFigure>()) figure->placeHand();
 }
 
 void Player::SetColliderSize(platform::Vec3 size) {
@@ -52,8 +57,10 @@ void Player::Init() {
         JeepCar* jeep = level.playerCar ? level.playerCar->object().getComponent<JeepCar>() : nullptr;
         if (jeep)
             jeep->Init();
+        else if (level.playerCar)
+            engine().log().line("Player: the jeep \"" + level.playerCar->object().name() + "\" carries no JeepCar; there is no gun to stand at");
         else
-            engine().log().line("Player: the jeep level's playerCar carries no JeepCar; there is no gun to stand at");
+            engine().log().line("Player: the jeep level \"" + level.object().name() + "\" has no jeep (playerCar); there is no gun to stand at");
         if (nav) nav->setEnabled(false);
     } else {
         CrossFade(idleAnim);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -22,6 +23,7 @@ struct Options {
     bool windowGiven = false;
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
     std::filesystem::path traceFile;    // game events as JSON lines
+    std::vector<std::string> traceOnly; // only these event types (all when empty)
     std::filesystem::path inputFile;    // timed pointer actions instead of the player's
     bool checkLevels = false;           // check every level file and exit
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
@@ -33,6 +35,9 @@ struct Options {
     std::string sdkAnswer = "1";        // what that Java side answers: a code, or "none"
     int sdkChannel = 0;                 // its store channel
     int sdkDelayMs = 100;               // how long it takes to answer (wall time)
+    std::string adFill = "both";        // which simulated ad networks fill their loads: both, a, b, none
+    std::string adVideo = "complete";   // how a simulated video ends when no player ends it: complete, skip, fail
+    float adSeconds = 5;                // how long a simulated video plays
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

@@ -47,32 +47,45 @@ GameManager* FlowController(platform::Engine& engine, const char* control) {
 
 }  // namespace
 
-void UIManager::ShowStartMenu(bool status) { SetShown(startMenu, status); }
+void UIManager::ShowStartMenu(bool status) {
+    SetShown(startMenu, status);
+    TraceShownScreen();
+}
 
-void UIManager::ShowShopMenu(bool show) { SetShown(shopMenu, show); }
+// The HUD's balance under the start menu would otherwise show what the level started with until
+// the next level, after the shop has given or spent coins.
+void UIManager::ShowShopMenu(bool show) {
+    SetShown(shopMenu, show);
+    if (!show && GameManager::instance) GameManager::instance->ShowCoinUI();
+    TraceShownScreen();
+}
 
 void UIManager::ShowWin() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
     SetShown(gameWin, true);
+    TraceShownScreen();
 }
 
 void UIManager::ShowLose() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
     SetShown(gameLose, true);
+    TraceShownScreen();
 }
 
 void UIManager::HideLose() {
     SetShown(maskPanel, false);
     SetShown(gameMenu, true);
     SetShown(gameLose, false);
+    TraceShownScreen();
 }
 
 void UIManager::NextLevel() {
     SetShown(maskPanel, false);
     SetShown(gameMenu, true);
     SetShown(gameWin, false);
+    TraceShownScreen();
     if (GameManager* gm = FlowController(engine(), "NextLevel")) gm->NextLevel();
 }
 
@@ -101,7 +114,7 @@ void UIManager::TraceShownScreen() {
     traceEvent(engine(), "screen", {{"which", tracedScreen_}});
 }
 
-// The flow controller was created first and has shown the start menu by now.
+// The flow controller was created first and has shown the start menu through ShowStartMenu.
 void UIManager::onCreate() { TraceShownScreen(); }
 
 void UIManager::onLateUpdate() { TraceShownScreen(); }

@@ -10,6 +10,7 @@
 #include "game/flow/LevelChecker.h"
 #include "game/flow/LevelSurvey.h"
 #include "game/flow/SaveKeys.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/java/JavaVm.h"
@@ -164,6 +165,13 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(config);
+    auto& ads = engine.service<platform::ads::SimulatedAds>().settings;
+    ads.fillA = o.adFill == "both" || o.adFill == "a";
+    ads.fillB = o.adFill == "both" || o.adFill == "b";
+    ads.ending = o.adVideo == "skip"   ? platform::ads::VideoEnding::Skip
+                 : o.adVideo == "fail" ? platform::ads::VideoEnding::Fail
+                                       : platform::ads::VideoEnding::Complete;
+    ads.videoSeconds = o.adSeconds;
     if (!openTrace(engine, o)) return 2;
     auto store = platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
         engine.log().line(line);

@@ -27,8 +27,8 @@ namespace {
 
 constexpr const char* kCanvasRoot = "Canvas/";
 // The controls in the order they are looked for; a result screen comes before the rest.
-constexpr BotControl kControls[] = {BotControl::NextLevel, BotControl::Replay, BotControl::CloseSupply,
-                                    BotControl::Play};
+constexpr BotControl kControls[] = {BotControl::VideoClose, BotControl::NextLevel, BotControl::Continue,
+                                    BotControl::Replay,    BotControl::CloseSupply, BotControl::Play};
 // What the bot reads on the start menu and the shop screen.
 constexpr const char* kShopControl = "StartMenu/ShopButton";
 constexpr const char* kHudCoins = "GameMenu/TopBar/Coins/CoinText";
@@ -62,15 +62,42 @@ Autoplay::Autoplay(platform::Engine& engine, BotSettings settings)
     addTraceListener(engine, PlayReport::kEventTypes, [report = report_, &engine](std::string_view type, const nlohmann::json& fields) {
         report->onEvent(type, fields, engine.time().now, engine.time().frameCount);
     });
+    // A continue ends with its grant, or with a native answer that grants nothing.
+    addTraceListener(engine, {"bonus", "sdk"}, [this](std::string_view type, const nlohmann::json& fields) {
+        if (!continuing_) return;
+        const bool granted = type == "bonus" && fields.value("which", "") == "continue" && fields.value("what", "") == "granted";
+        const bool refused = type == "sdk" && fields.value("what", "") == "answer" && fields.value("state", nlohmann::json()) != "SUCC";
+        if (granted || refused) continuing_ = false;
+    });
+}
+
+bool Autoplay::continueOffered() const {
+    return brain_.settings().takeContinue && continuedScene_ != sceneCount_;
+}
+
+bool Autoplay::awaitingContinue() const {
+    if (!continuing_) return false;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - continueAt_;
+    return waited.count() < brain_.settings().continueWaitSeconds;
 }
 
 platform::PointerSample Autoplay::sample(double now) {
-    if (report_->awaitingCoins()) report_->settle(engine_.store().get(SaveKeys::Coin));
+    // A loss the bot means to buy back is not a result until the continue comes to an end.
+    const bool holding =
+        (continueOffered() && reachable(watch(controlPath(BotControl::Continue), now))) || awaitingContinue();
+    if (report_->awaitingCoins() && !holding) report_->settle(engine_.store().get(SaveKeys::Coin));
     if (releasePending_) {
         releasePending_ = false;  // the tap's release comes up this frame; nothing else meanwhile
         return pointer_.sample(now);
     }
-    act(brain_.decide(look(now)), now);
+    const BotSenses senses = look(now);
+    const BotMove move = brain_.decide(senses);
+    if (move.kind == BotMove::Tap && senses.control == BotControl::Continue) {
+        continuedScene_ = sceneCount_;
+        continuing_ = true;
+        continueAt_ = std::chrono::steady_clock::now();
+    }
+    act(move, now);
     return pointer_.sample(now);
 }
 
@@ -111,7 +138,8 @@ platform::SceneObject* Autoplay::watch(const std::string& path, double now) {
     Watched& w = watched_[path];
     if (platform::SceneObject* o = w.object.get()) return o;
     if (now - w.lookedAt < kSearchAgainSeconds) return nullptr;
-    platform::SceneObject* o = engine_.scene().findByPath(kCanvasRoot + path);
+    // Paths start below the canvas root, or with '/' from a root of their own.
+    platform::SceneObject* o = engine_.scene().findByPath(path[0] == '/' ? path.substr(1) : kCanvasRoot + path);
     w.object = o;
     if (!o) w.lookedAt = now;
     return o;
@@ -166,6 +194,8 @@ std::optional<ShopSight> Autoplay::lookAtShop(double now) {
 BotControl Autoplay::visibleControl(Vec2& centre) {
     const double now = engine_.time().now;
     for (BotControl control : kControls) {
+        if (control == BotControl::Continue && !continueOffered()) continue;
+        if (control == BotControl::Replay && awaitingContinue()) continue;
         if (const auto c = reachable(watch(controlPath(control), now))) {
             centre = *c;
             return control;

@@ -5,6 +5,7 @@
 // It never calls the game's logic; what it counts for the report comes from the game's events.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ private:
     platform::Vec2 freeSpot() const;
     platform::Vec2 turnPerPixel() const;
     void act(const BotMove& move, double now);
+    // The lose screen's continue: offered once per level start, then waited for.
+    bool continueOffered() const;
+    bool awaitingContinue() const;
 
     platform::Engine& engine_;
     platform::ScriptedInput pointer_;
@@ -81,6 +85,10 @@ private:
     int hitsAtTarget_ = 0;         // hits counted when the crosshair settled on the target
     double settledAt_ = -1;        // when it settled, or -1
     std::vector<std::pair<platform::Ref<EnemyBase>, double>> ignored_;  // out of reach until
+    BotControl lastControl_ = BotControl::None;  // what the last decision saw
+    int continuedScene_ = -1;      // the level start whose continue was tapped
+    bool continuing_ = false;      // its answer is still awaited
+    std::chrono::steady_clock::time_point continueAt_;  // when it was tapped
 };
 
 }  // namespace game

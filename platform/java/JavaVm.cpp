@@ -457,12 +457,6 @@ JavaObject JavaVm::makeProxy(std::string_view interfaceName, ProxyFunction fn, s
     return JavaObject(env->NewGlobalRef(proxy));
 }
 
-std::size_t JavaVm::liveProxies() {
-    ProxyTable& table = proxyTable();
-    std::lock_guard lock(table.mutex);
-    return table.functions.size();
-}
-
 void JavaVm::collectGarbage() const {
     JNIEnv* env = threadEnv();
     if (!env) return;

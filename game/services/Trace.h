@@ -72,11 +72,13 @@ class SceneObject;
 
 namespace game {
 
-// Every event type above, for --trace-only.
-inline constexpr std::array<std::string_view, 23> kTraceEventTypes = {
+// Every event type the game writes (those above and the native SDK's, ads', bonuses' and
+// analytics' ones the README lists), for --trace-only. A type written to a file but
+// missing here costs a "log" line in the trace, once.
+inline constexpr std::array<std::string_view, 27> kTraceEventTypes = {
     "scene", "state", "wave",  "enemy_dead", "enemy_state", "enemy_hit", "enemy_shot", "projectile_end",
     "player_hit", "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "shop", "weapon_bar",
-    "copter", "explosion", "camera", "screen", "log"};
+    "camera", "screen", "log", "copter", "explosion", "sdk", "ad", "bonus", "analytics"};
 
 // True when the trace file takes this type (it is open and --trace-only lets the type through)
 // or a listener hears it.

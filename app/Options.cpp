@@ -108,6 +108,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds));
     cli.add_option("--seed", seed, "Seed of the random source (a whole number of 64 bits)");
     cli.add_option("--data-dir", dataDir, "Where progress is saved (default $XDG_DATA_HOME/ridgeline)");
+    cli.add_option("--cache-dir", o.cacheDir,
+                   "Where baked navigation meshes are kept between runs (default $XDG_CACHE_HOME/ridgeline)");
     cli.add_option("--assets", assets, "The assets folder (default: the repository's assets/)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "The scene to start (default main)");
@@ -124,7 +126,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(kFinite)
         ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds))
         ->needs(shot);
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would");
+    std::string botProfile;
+    auto* autoplay = cli.add_option("--autoplay", botProfile,
+                                    "Let the bot play, through the pointer as a person would: sharp (the default) or "
+                                    "human (a person's reaction, pace and aim, drawn from --seed)")
+                         ->expected(0, 1)
+                         ->default_str("sharp")
+                         ->check(CLI::IsMember({"sharp", "human"}));
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
@@ -160,7 +168,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     // An empty path given on purpose would silently mean the default, or nothing.
-    for (const char* name : {"--data-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
         if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": expected a path, got an empty one");
     if (!frames.empty()) {
@@ -188,6 +196,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         }
         o.windowGiven = true;
     }
+    o.autoplay = autoplay->count() > 0;
+    o.humanBot = o.autoplay && botProfile == "human";
     o.nativeSdkJvm = nativeSdk == "jvm";
     if (!parseSdkAnswer(sdkAnswer, o.sdkAnswer)) {
         std::fprintf(stderr, "--sdk-answer: expected succ, error, show, close, click, none or an integer code, got \"%s\"\n",

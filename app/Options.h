@@ -16,6 +16,7 @@ struct Options {
     std::optional<double> seconds;
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path cacheDir;     // baked navigation meshes; empty: the XDG default
     std::filesystem::path assetsDir;
     std::string scene = "main";
     int windowWidth = 540;
@@ -29,6 +30,7 @@ struct Options {
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
     double screenshotAt = 0;            // simulated seconds
     bool autoplay = false;              // the bot plays through the scripted pointer
+    bool humanBot = false;              // autoplay: with a person's reaction, pace and aim
     std::optional<int> levels;          // autoplay: stop after this many level results
     std::filesystem::path reportFile;   // autoplay: what happened in each level, as JSON
     bool nativeSdkJvm = false;          // --native-sdk jvm: a JVM with our Java side plays the phone's SDK

@@ -1,6 +1,10 @@
 // What the game tells the page around it (declared in platform/core/web/PageBridge.h). The page
 // (web/index.html) reads Module.page.
 mergeInto(LibraryManager.library, {
+  ridgeline_page_loop_started: function () {
+    Module.page.looping = true;
+  },
+
   ridgeline_page_frame_done: function (frames, seconds) {
     var page = Module.page;
     page.frames = frames;

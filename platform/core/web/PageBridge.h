@@ -2,6 +2,8 @@
 #pragma once
 
 extern "C" {
+// The browser drives the frames from now on (main does not return).
+void ridgeline_page_loop_started();
 // After each drawn frame: frames stepped so far and simulated seconds.
 void ridgeline_page_frame_done(double frames, double seconds);
 // The run ended with this exit status.

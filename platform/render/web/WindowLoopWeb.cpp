@@ -13,6 +13,7 @@
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowLoop.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/core/web/PageBridge.h"
 
 namespace platform {
@@ -66,6 +67,11 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 
 }  // namespace
 
+// The page may read the saved progress (a stored value, 0 when the key was never written).
+extern "C" EMSCRIPTEN_KEEPALIVE int ridgeline_page_stored(const char* key) {
+    return running ? running->engine.store().get(key) : 0;
+}
+
 int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame, const RunEnd& end) {
     const auto stop = [&end](int status) { return end ? end(status) : status; };
     if (config.screenshot) {
@@ -82,6 +88,7 @@ int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& af
     if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
     running = new WebLoop{engine, renderer, afterFrame, end, nowSeconds()};
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    ridgeline_page_loop_started();
     // Never returns: the stack below is dropped (without destructors) and the browser calls
     // frame() from now on. Everything it needs lives in `running` or in main's frame.
     emscripten_set_main_loop(frame, 0, 1);

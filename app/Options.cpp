@@ -2,8 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
+
+#include "platform/core/Time.h"
 
 namespace app {
 
@@ -32,18 +38,58 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
 }
 
+// A name of an answer code, a number, or "none"; the Java side reads the same text.
+bool parseSdkAnswer(const std::string& text, std::string& out) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"error", "0"}, {"succ", "1"}, {"show", "2"}, {"close", "3"}, {"click", "4"}, {"none", "none"}};
+    for (const auto& [name, value] : names)
+        if (text == name) {
+            out = value;
+            return true;
+        }
+    const std::size_t digits = text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0);
+    if (text.empty() || text == "-" || digits != std::string::npos || text.size() > 10) return false;
+    const long long v = std::stoll(text);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = text;
+    return true;
+}
+
+// A number that is not NaN or an infinity: CLI11 reads "nan" and "inf" as numbers, and NaN
+// passes every range check.
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return "expected a finite number, got " + text;
+        return {};
+    },
+    "FINITE");
+
+// A whole number of 64 bits or fewer, digits only (no sign, no exponent).
+template <class T>
+bool parseWhole(const std::string& text, T& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Ridgeline: a cover shooter. Without --headless it opens a window."};
-    std::string dataDir, assets, window;
+    std::string dataDir, assets, window, frames, seed;
     cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed frame time");
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless (default 1/60)")
+        ->check(kFinite)
         ->check(CLI::Range(1e-4f, 1.0f));
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--frames", frames, "Stop after this many frames");
+    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")
+        ->check(kFinite)
+        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds));
+    cli.add_option("--seed", seed, "Seed of the random source (a whole number of 64 bits)");
     cli.add_option("--data-dir", dataDir, "Where progress is saved (default $XDG_DATA_HOME/ridgeline)");
     cli.add_option("--assets", assets, "The assets folder (default: the repository's assets/)")
         ->check(CLI::ExistingDirectory);
@@ -56,12 +102,23 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds))
         ->needs(shot);
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would");
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
+    std::string nativeSdk = "none", sdkAnswer = "succ";
+    cli.add_option("--native-sdk", nativeSdk,
+                   "none: no native SDK, every video request answers ERROR (default); jvm: a JVM with our stand-in Java side")
+        ->check(CLI::IsMember({"none", "jvm"}));
+    cli.add_option("--sdk-answer", sdkAnswer,
+                   "With --native-sdk jvm: what the Java side answers each request: succ, error, show, close, click, "
+                   "an integer code, or none (default succ)");
+    cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)");
+    cli.add_option("--sdk-delay", o.sdkDelayMs, "With --native-sdk jvm: milliseconds before each answer (default 100)")
+        ->check(CLI::Range(0, 60000));
     cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {
@@ -71,6 +128,23 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         cli.exit(e);
         return std::nullopt;
     }
+    auto refuse = [&exitCode](const std::string& line) -> std::optional<Options> {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    };
+    // An empty path given on purpose would silently mean the default, or nothing.
+    for (const char* name : {"--data-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+        if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
+            return refuse(std::string(name) + ": expected a path, got an empty one");
+    if (!frames.empty()) {
+        std::int64_t n = 0;
+        if (!parseWhole(frames, n) || n < 1)
+            return refuse("--frames: expected a whole number from 1 to " + std::to_string(INT64_MAX) + ", got " + frames);
+        o.frames = n;
+    }
+    if (!seed.empty() && !parseWhole(seed, o.seed))
+        return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);
     if (!window.empty()) {
         if (!parseSize(window, o.windowWidth, o.windowHeight)) {
             std::fprintf(stderr, "--window: expected WxH from 16x16 to 8192x8192, such as 540x960, got \"%s\"\n",
@@ -79,6 +153,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
         o.windowGiven = true;
+    }
+    o.nativeSdkJvm = nativeSdk == "jvm";
+    if (!parseSdkAnswer(sdkAnswer, o.sdkAnswer)) {
+        std::fprintf(stderr, "--sdk-answer: expected succ, error, show, close, click, none or an integer code, got \"%s\"\n",
+                     sdkAnswer.c_str());
+        exitCode = 2;
+        return std::nullopt;
     }
     if (!dataDir.empty()) o.dataDir = dataDir;
     o.assetsDir = assets.empty() ? defaultAssets() : std::filesystem::path(assets);

@@ -29,6 +29,10 @@ struct Options {
     bool autoplay = false;              // the bot plays through the scripted pointer
     std::optional<int> levels;          // autoplay: stop after this many level results
     std::filesystem::path reportFile;   // autoplay: what happened in each level, as JSON
+    bool nativeSdkJvm = false;          // --native-sdk jvm: a JVM with our Java side plays the phone's SDK
+    std::string sdkAnswer = "1";        // what that Java side answers: a code, or "none"
+    int sdkChannel = 0;                 // its store channel
+    int sdkDelayMs = 100;               // how long it takes to answer (wall time)
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

@@ -9,7 +9,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelChecker.h"
 #include "game/flow/SaveKeys.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/java/JavaVm.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenSettingsStore.h"
@@ -29,17 +31,29 @@ int checkLevels(const app::Options& o) {
     return problems.empty() ? 0 : 2;
 }
 
-// The trace, the stored level and the scripted pointer; false (after saying why) on a bad value.
+// The trace file, opened before anything that may log (the store's set-aside line, say); false
+// (after saying why) when it cannot be written.
+bool openTrace(platform::Engine& engine, const app::Options& o) {
+    if (o.traceFile.empty()) return true;
+    std::string problem;
+    if (engine.service<platform::TraceWriter>().open(o.traceFile, problem)) return true;
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return false;
+}
+
+// A trace line that could not be written (a full disk) ends the run with 1 and its line.
+bool traceFailed(platform::Engine& engine) {
+    const std::string& error = engine.service<platform::TraceWriter>().writeError();
+    if (error.empty()) return false;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return true;
+}
+
+// The store, the stored level and the scripted pointer; false (after saying why) on a bad value.
 bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shared_ptr<platform::SettingsStore> store) {
     std::string problem;
-    if (!o.traceFile.empty()) {
-        auto& trace = engine.service<platform::TraceWriter>();
-        if (!trace.open(o.traceFile, problem)) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-            return false;
-        }
-        store = std::make_shared<platform::TracingStore>(std::move(store), trace);
-    }
+    if (!o.traceFile.empty())
+        store = std::make_shared<platform::TracingStore>(std::move(store), engine.service<platform::TraceWriter>());
     engine.setStore(std::move(store));
     if (o.level) engine.store().set(game::SaveKeys::CurrentLevel, *o.level);
     if (!o.inputFile.empty()) {
@@ -50,6 +64,23 @@ bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shar
         }
         engine.service<platform::Input>().setBackend(std::make_unique<platform::InputScript>(std::move(*script)));
     }
+    return true;
+}
+
+// --native-sdk jvm: the JVM with our Java side stands in for the phone's runtime, so the game
+// runs "on Android" as far as the native SDK is concerned. False (after one line) when the JVM
+// cannot be found or started: better now than at the first bonus.
+bool startNativeSdk(const app::Options& o) {
+    if (!o.nativeSdkJvm) return true;
+    platform::JavaVmOptions vm;
+    vm.options = {"-Dridgeline.sdk.answer=" + o.sdkAnswer, "-Dridgeline.sdk.channel=" + std::to_string(o.sdkChannel),
+                  "-Dridgeline.sdk.delayMs=" + std::to_string(o.sdkDelayMs)};
+    std::string problem;
+    if (!platform::JavaVm::start(vm, problem)) {
+        std::fprintf(stderr, "--native-sdk jvm: %s\n", problem.c_str());
+        return false;
+    }
+    platform::setDeviceKind(platform::DeviceKind::Android);
     return true;
 }
 
@@ -67,6 +98,7 @@ int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRu
     while (engine.time().frameCount < frames && engine.time().now < limit - 1e-9) {
         engine.step();
         if (!engine.lastError().empty() || levelFailed()) return 2;
+        if (traceFailed(engine)) return 1;
         if (autoplay)
             if (const auto status = autoplay->afterFrame()) return *status;
     }
@@ -87,6 +119,7 @@ int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun*
     const bool limited = o.screenshot.empty();
     return platform::runWindowed(engine, render, [&engine, &o, limited, autoplay]() -> std::optional<int> {
         if (levelFailed()) return 2;
+        if (traceFailed(engine)) return 1;
         if (autoplay)
             if (const auto status = autoplay->afterFrame()) return status;
         if (limited && o.frames && engine.time().frameCount >= *o.frames) return 0;
@@ -103,6 +136,7 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     const app::Options& o = *options;
     if (o.checkLevels) return checkLevels(o);
+    if (!startNativeSdk(o)) return 2;
 
     platform::EngineConfig config;
     config.headless = o.headless;
@@ -124,6 +158,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(config);
+    if (!openTrace(engine, o)) return 2;
     auto store = platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
         engine.log().line(line);
     });
@@ -133,6 +168,10 @@ int main(int argc, char** argv) {
     if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
     app::AutoplayRun* bot = autoplay ? &*autoplay : nullptr;
-    const auto end = [bot](int status) { return bot && !bot->finish() ? (status ? status : 2) : status; };
+    const auto end = [bot, &engine](int status) {
+        if (bot && !bot->finish()) return status ? status : 1;
+        if (status == 0 && traceFailed(engine)) return 1;
+        return status;
+    };
     return o.headless ? end(runHeadless(engine, o, bot)) : runWindow(engine, o, bot, end);
 }

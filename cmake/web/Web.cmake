@@ -41,7 +41,8 @@ set(RIDGELINE_WEB_REPLACED
   platform/render/FontLocator.cpp
   platform/render/WindowLoop.cpp
   platform/nav/NavMesh.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
-  platform/store/OpenSettingsStore.cpp)
+  platform/store/OpenSettingsStore.cpp
+  platform/java/JavaVm.cpp)
 
 function(ridgeline_web_sources var)
   set(sources ${${var}})
@@ -73,3 +74,8 @@ function(ridgeline_web_app target font)
 endfunction()
 
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
+
+# No Java in a page (platform/java/web answers every call with that).
+add_library(ridgeline_jni INTERFACE)
+add_custom_target(ridgeline_java)
+set(RIDGELINE_JAVA_CLASSES "")

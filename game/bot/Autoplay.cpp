@@ -2,6 +2,7 @@
 #include "game/bot/Autoplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/camera/GameCamera.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -27,6 +29,20 @@ constexpr const char* kCanvasRoot = "Canvas/";
 // The controls in the order they are looked for; a result screen comes before the rest.
 constexpr BotControl kControls[] = {BotControl::NextLevel, BotControl::Replay, BotControl::CloseSupply,
                                     BotControl::Play};
+// What the bot reads on the start menu and the shop screen.
+constexpr const char* kShopControl = "StartMenu/ShopButton";
+constexpr const char* kHudCoins = "GameMenu/TopBar/Coins/CoinText";
+constexpr const char* kShop = "ShopMenu";
+constexpr const char* kShopCoins = "ShopMenu/Coins/CoinText";
+constexpr const char* kShopLoadout = "ShopMenu/Loadout/SlotText";
+constexpr const char* kShopOffer = "ShopMenu/Offers/Offer";  // + position
+constexpr const char* kShopBuy = "ShopMenu/BuyButton";
+constexpr const char* kShopPrice = "ShopMenu/BuyButton/PriceText";
+constexpr const char* kShopEquip = "ShopMenu/EquipButton";
+constexpr const char* kShopEquipLabel = "ShopMenu/EquipButton/Label";
+constexpr const char* kShopTip = "ShopMenu/TipsText";
+constexpr const char* kShopBack = "ShopMenu/BackButton";
+constexpr int kMostOffers = 8;
 // A control missing from the scene is searched for again after this long.
 constexpr double kSearchAgainSeconds = 0.25;
 // Aiming that makes no headway, or sits on a target without a hit, gives up on it for a while.
@@ -63,9 +79,19 @@ BotSenses Autoplay::look(double now) {
     s.screen = {static_cast<float>(engine_.screen().width), static_cast<float>(engine_.screen().height)};
     const GameManager* gm = GameManager::instance;
     if (gm && gm->levelData) s.state = gm->currentGameState.get();
+    if (gm && !(gm->handle() == scene_)) {
+        scene_ = gm->handle();
+        ++sceneCount_;
+    }
+    s.sceneCount = sceneCount_;
+    s.shop = lookAtShop(now);
     s.control = visibleControl(s.controlAt);
+    if (s.control == BotControl::Play) {
+        s.shopControlAt = reachable(watch(kShopControl, now));
+        s.hudCoins = readNumber(kHudCoins, now, 0);
+    }
     const bool fighting = s.state && (*s.state == GAME_STATE::COVER || *s.state == GAME_STATE::SHOOTING);
-    if (s.control != BotControl::None || !fighting) {
+    if (s.control != BotControl::None || s.shop || !fighting) {
         target_ = {};
         return s;
     }
@@ -80,31 +106,69 @@ BotSenses Autoplay::look(double now) {
     return s;
 }
 
-platform::SceneObject* Autoplay::controlObject(BotControl control, double now) {
-    Watched& w = controls_[static_cast<int>(control)];
+platform::SceneObject* Autoplay::watch(const std::string& path, double now) {
+    Watched& w = watched_[path];
     if (platform::SceneObject* o = w.object.get()) return o;
     if (now - w.lookedAt < kSearchAgainSeconds) return nullptr;
-    std::string path = kCanvasRoot;
-    path += controlPath(control);
-    platform::SceneObject* o = engine_.scene().findByPath(path);
+    platform::SceneObject* o = engine_.scene().findByPath(kCanvasRoot + path);
     w.object = o;
     if (!o) w.lookedAt = now;
     return o;
 }
 
+std::optional<Vec2> Autoplay::reachable(platform::SceneObject* o) const {
+    if (!o || !o->activeInHierarchy()) return std::nullopt;
+    auto* button = o->getComponent<platform::Button>();
+    const auto* rect = o->getComponent<platform::UiRect>();
+    if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) return std::nullopt;
+    // Only what a finger can reach: nothing else on top of the control's centre.
+    const Vec2 c = rect->screenRect().center();
+    if (engine_.service<platform::UiSystem>().buttonAt(c) != button) return std::nullopt;
+    return c;
+}
+
+int Autoplay::readNumber(const std::string& path, double now, int otherwise) {
+    const platform::SceneObject* o = watch(path, now);
+    const auto* label = o ? o->getComponent<platform::Label>() : nullptr;
+    if (!label || !label->isActiveAndEnabled()) return otherwise;
+    char* end = nullptr;
+    const long n = std::strtol(label->text.c_str(), &end, 10);
+    return end == label->text.c_str() ? otherwise : static_cast<int>(n);
+}
+
+std::optional<ShopSight> Autoplay::lookAtShop(double now) {
+    const platform::SceneObject* screen = watch(kShop, now);
+    if (!screen || !screen->activeInHierarchy()) return std::nullopt;
+    ShopSight v;
+    v.coins = readNumber(kShopCoins, now, 0);
+    v.loadout = readNumber(kShopLoadout, now, 0);
+    for (int i = 0; i < kMostOffers; ++i) {
+        const std::string offer = kShopOffer + std::to_string(i);
+        platform::SceneObject* o = watch(offer, now);
+        if (!o) break;
+        v.offers.push_back(reachable(o));
+        const platform::SceneObject* highlight = watch(offer + "/Selected", now);
+        if (v.offers.back() && highlight && highlight->activeInHierarchy()) v.selected = i;
+    }
+    v.buyAt = reachable(watch(kShopBuy, now));
+    if (v.buyAt) v.price = readNumber(kShopPrice, now, 0);
+    v.equipAt = reachable(watch(kShopEquip, now));
+    if (const platform::SceneObject* o = v.equipAt ? watch(kShopEquipLabel, now) : nullptr)
+        if (const auto* label = o->getComponent<platform::Label>()) v.equipLabel = label->text;
+    const platform::SceneObject* tip = watch(kShopTip, now);
+    const auto* tipLabel = tip ? tip->getComponent<platform::Label>() : nullptr;
+    v.tip = tipLabel && tipLabel->isActiveAndEnabled();
+    v.backAt = reachable(watch(kShopBack, now));
+    return v;
+}
+
 BotControl Autoplay::visibleControl(Vec2& centre) {
     const double now = engine_.time().now;
     for (BotControl control : kControls) {
-        platform::SceneObject* o = controlObject(control, now);
-        if (!o || !o->activeInHierarchy()) continue;
-        auto* button = o->getComponent<platform::Button>();
-        const auto* rect = o->getComponent<platform::UiRect>();
-        if (!button || !rect || !button->interactable || !button->isActiveAndEnabled()) continue;
-        // Only what a finger can reach: nothing else on top of the control's centre.
-        const Vec2 c = rect->screenRect().center();
-        if (engine_.service<platform::UiSystem>().buttonAt(c) != button) continue;
-        centre = c;
-        return control;
+        if (const auto c = reachable(watch(controlPath(control), now))) {
+            centre = *c;
+            return control;
+        }
     }
     return BotControl::None;
 }

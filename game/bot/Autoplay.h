@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,7 +47,13 @@ private:
         double lookedAt = -1e9;  // when the path was last searched without a result
     };
     BotControl visibleControl(platform::Vec2& centre);
-    platform::SceneObject* controlObject(BotControl control, double now);
+    // The UI object at a path below the canvas root, remembered once found.
+    platform::SceneObject* watch(const std::string& path, double now);
+    // The centre of a button a finger can reach: active, interactable, nothing on top of it.
+    std::optional<platform::Vec2> reachable(platform::SceneObject* o) const;
+    // The number a label at `path` starts with, or `otherwise`.
+    int readNumber(const std::string& path, double now, int otherwise);
+    std::optional<ShopSight> lookAtShop(double now);
     std::optional<Sighting> chooseTarget(double now);
     // True when aiming at the current target makes no headway or lands no hit.
     bool givesUp(const Sighting& s, double now);
@@ -59,7 +67,9 @@ private:
     std::shared_ptr<PlayReport> report_;
     bool releasePending_ = false;  // a tap's release is due this frame
 
-    Watched controls_[5];
+    std::unordered_map<std::string, Watched> watched_;
+    platform::Handle scene_;       // the flow controller of the level start seen last
+    int sceneCount_ = 0;
     platform::Ref<EnemyBase> target_;
     float bestError_ = 0;          // the smallest turn left to the target so far
     double bestAt_ = 0;            // when the turn last shrank

@@ -8,6 +8,19 @@ namespace game {
 
 using platform::Vec2;
 
+namespace {
+
+// What a waiting tap is for: the controls by their own number, then the shop's.
+constexpr int kShopControl = 10;
+constexpr int kShopOffer = 20;  // + the offer's position
+constexpr int kShopBuy = 40;
+constexpr int kShopEquip = 41;
+constexpr int kShopBack = 42;
+constexpr int kLoadoutSize = 4;
+constexpr const char* kEquipLabel = "装备";  // the equip button of an owned gun not in the loadout
+
+}  // namespace
+
 const char* controlPath(BotControl control) {
     switch (control) {
         case BotControl::Play: return "StartMenu/PlayButton";
@@ -20,23 +33,120 @@ const char* controlPath(BotControl control) {
 }
 
 BotMove BotBrain::decide(const BotSenses& s) {
+    if (s.sceneCount != scene_) {
+        scene_ = s.sceneCount;
+        shopped_ = false;
+        step_ = ShopStep::Look;
+        pick_ = -1;
+        shopTaps_ = 0;
+    }
+    if (s.shop) return shop(s);
+    if (s.control == BotControl::Play && s.shopControlAt && !shopped_ && wantsShop(s.hudCoins))
+        return tapAfterReaction(kShopControl, *s.shopControlAt, s.now);
     if (s.control != BotControl::None) return tapControl(s);
-    seenControl_ = BotControl::None;
+    seenTarget_ = -1;
     if (s.state && (*s.state == GAME_STATE::COVER || *s.state == GAME_STATE::SHOOTING)) return fight(s);
     // Walking, waiting for a screen, won or lost: the finger rests.
     return fingerDown_ ? release(s.now) : BotMove{};
 }
 
-BotMove BotBrain::tapControl(const BotSenses& s) {
-    if (s.control != seenControl_) {
-        seenControl_ = s.control;
-        controlSince_ = s.now;
+BotMove BotBrain::tapControl(const BotSenses& s) { return tapAfterReaction(static_cast<int>(s.control), s.controlAt, s.now); }
+
+BotMove BotBrain::tapAfterReaction(int what, Vec2 at, double now) {
+    if (what != seenTarget_) {
+        seenTarget_ = what;
+        targetSince_ = now;
     }
-    if (fingerDown_) return release(s.now);
-    if (s.now - controlSince_ + 1e-9 < settings_.reactionSeconds) return {};
+    if (fingerDown_) return release(now);
+    if (now - targetSince_ + 1e-9 < settings_.reactionSeconds) return {};
     // A tap that does not take (the control slid away, say) is tried again after another pause.
-    controlSince_ = s.now;
-    return {BotMove::Tap, s.controlAt, {0, 0}};
+    targetSince_ = now;
+    return {BotMove::Tap, at, {0, 0}};
+}
+
+// Never seen the shop, an offer not looked at yet, or one the coins now pay for.
+bool BotBrain::wantsShop(int coins) const {
+    if (offers_.empty()) return true;
+    return std::any_of(offers_.begin(), offers_.end(), [](const Offer& o) { return !o.seen; }) ||
+           cheapestAffordable(coins) >= 0;
+}
+
+int BotBrain::cheapestAffordable(int coins) const {
+    int best = -1;
+    for (std::size_t i = 0; i < offers_.size(); ++i) {
+        const Offer& o = offers_[i];
+        if (!o.seen || o.owned || o.price > coins) continue;
+        if (best < 0 || o.price < offers_[static_cast<std::size_t>(best)].price) best = static_cast<int>(i);
+    }
+    return best;
+}
+
+std::vector<int> BotBrain::ownedOffers() const {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < offers_.size(); ++i)
+        if (offers_[i].owned) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+// The selected offer tells whether it is owned (the equip button shows) and, if not, its price.
+void BotBrain::learn(const ShopSight& v) {
+    if (offers_.size() < v.offers.size()) offers_.resize(v.offers.size());
+    if (v.selected < 0 || v.selected >= static_cast<int>(offers_.size())) return;
+    Offer& o = offers_[static_cast<std::size_t>(v.selected)];
+    o.seen = true;
+    o.owned = v.equipAt.has_value();
+    if (!o.owned && v.buyAt) o.price = v.price;
+}
+
+// One visit: look at every offer not seen yet, buy the cheapest one the balance pays for, equip
+// it while the loadout has room, and go back.
+BotMove BotBrain::shop(const BotSenses& s) {
+    if (fingerDown_) return release(s.now);
+    const ShopSight& v = *s.shop;
+    learn(v);
+    // A visit whose taps do not take ends rather than going on for ever.
+    if (shopTaps_ > 2 * static_cast<int>(v.offers.size()) + 6) step_ = ShopStep::Leave;
+    const auto tap = [&](int what, Vec2 at) {
+        BotMove m = tapAfterReaction(what, at, s.now);
+        if (m.kind == BotMove::Tap) ++shopTaps_;
+        return m;
+    };
+    const auto offerAt = [&](int i) -> std::optional<Vec2> {
+        return i >= 0 && i < static_cast<int>(v.offers.size()) ? v.offers[static_cast<std::size_t>(i)] : std::nullopt;
+    };
+    for (int changes = 0; changes < 4; ++changes) {
+        switch (step_) {
+            case ShopStep::Look:
+                for (std::size_t i = 0; i < v.offers.size(); ++i)
+                    if (!offers_[i].seen && v.offers[i]) return tap(kShopOffer + static_cast<int>(i), *v.offers[i]);
+                pick_ = cheapestAffordable(v.coins);
+                step_ = pick_ >= 0 ? ShopStep::Buy : ShopStep::Leave;
+                break;
+            case ShopStep::Buy:
+                if (v.tip || !offerAt(pick_)) {
+                    step_ = ShopStep::Leave;  // the coins fell short after all, or it went away
+                } else if (v.selected != pick_) {
+                    return tap(kShopOffer + pick_, *offerAt(pick_));
+                } else if (offers_[static_cast<std::size_t>(pick_)].owned) {
+                    step_ = ShopStep::Equip;
+                } else if (v.buyAt) {
+                    return tap(kShopBuy, *v.buyAt);
+                } else {
+                    step_ = ShopStep::Leave;
+                }
+                break;
+            case ShopStep::Equip:
+                if (v.selected == pick_ && v.equipAt && v.equipLabel == kEquipLabel && v.loadout < kLoadoutSize)
+                    return tap(kShopEquip, *v.equipAt);
+                step_ = ShopStep::Leave;
+                break;
+            case ShopStep::Leave:
+                shopped_ = true;
+                if (v.backAt) return tap(kShopBack, *v.backAt);
+                return {};
+        }
+    }
+    return {};
 }
 
 BotMove BotBrain::fight(const BotSenses& s) {

@@ -1,11 +1,13 @@
 // BotBrain: the autoplay's decisions, one per frame, from what it sees (BotSenses) to what its
 // finger does (BotMove). It knows nothing of the engine, so every rule can be tried on its own:
 // tap the control that shows, lean out while enemies live, drag the crosshair onto the target,
-// take cover when there is nothing to shoot at.
+// take cover when there is nothing to shoot at; and on the start menu, when the coins pay for a
+// gun it does not own, go shopping first: the cheapest such gun, equipped while there is room.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/flow/GameState.h"
 #include "platform/math/Math.h"
@@ -15,6 +17,20 @@ namespace game {
 // The controls the bot taps, as paths under the canvas root.
 enum class BotControl { None, Play, CloseSupply, NextLevel, Replay };
 const char* controlPath(BotControl control);  // "StartMenu/PlayButton" ...
+
+// What the shop screen shows, read off its labels, highlights and buttons.
+struct ShopSight {
+    int coins = 0;                                   // the balance label
+    int loadout = 0;                                 // the count before "/4"
+    int selected = -1;                               // the offer whose highlight shows
+    std::vector<std::optional<platform::Vec2>> offers;  // centre of each offer a finger can reach
+    std::optional<platform::Vec2> buyAt;             // the buy button, when it shows
+    int price = 0;                                   // the price on it
+    std::optional<platform::Vec2> equipAt;           // the equip button, when it shows
+    std::string equipLabel;                          // its label
+    bool tip = false;                                // the not-enough-coins tip shows
+    std::optional<platform::Vec2> backAt;            // the back control
+};
 
 struct BotSenses {
     double now = 0;                       // simulated seconds
@@ -28,6 +44,10 @@ struct BotSenses {
     platform::Vec2 turnPerPixel{0.25f, 0.25f};
     platform::Vec2 pressAt{0.f};          // a free spot for the shooting finger, clear of buttons
     platform::Vec2 screen{1080, 1920};    // screen size, pixels
+    int sceneCount = 0;                   // level starts seen so far
+    int hudCoins = 0;                     // the balance the HUD shows
+    std::optional<platform::Vec2> shopControlAt;  // the start menu's shop control, when reachable
+    std::optional<ShopSight> shop;        // the shop screen, when it shows
 };
 
 struct BotMove {
@@ -51,11 +71,28 @@ public:
     BotMove decide(const BotSenses& senses);
 
     bool fingerDown() const { return fingerDown_; }
+    // Offers that were seen owned, by position.
+    std::vector<int> ownedOffers() const;
     platform::Vec2 fingerAt() const { return finger_; }
     const BotSettings& settings() const { return settings_; }
 
 private:
+    struct Offer {
+        bool seen = false;
+        bool owned = false;
+        int price = 0;
+    };
+    enum class ShopStep { Look, Buy, Equip, Leave };
+
     BotMove tapControl(const BotSenses& s);
+    // A tap at `at` once the screen has been still for the reaction time; `what` names the
+    // target, so a new one starts its own wait.
+    BotMove tapAfterReaction(int what, platform::Vec2 at, double now);
+    bool wantsShop(int coins) const;
+    // The cheapest offer not owned that `coins` pay for, or -1.
+    int cheapestAffordable(int coins) const;
+    BotMove shop(const BotSenses& s);
+    void learn(const ShopSight& shop);
     BotMove fight(const BotSenses& s);
     BotMove aim(const BotSenses& s);
     BotMove release(double now);
@@ -64,10 +101,17 @@ private:
     BotSettings settings_;
     bool fingerDown_ = false;
     platform::Vec2 finger_{0.f};
-    BotControl seenControl_ = BotControl::None;
-    double controlSince_ = 0;      // when the control that shows first showed (or was last tapped)
     double releasedAt_ = -1e9;     // when the finger last came up from a hold
     double lastTargetAt_ = 0;      // when the hold last had a target
+
+    int seenTarget_ = -1;          // what the waiting tap is for
+    double targetSince_ = 0;
+    int scene_ = -1;               // the level start the shopping below belongs to
+    bool shopped_ = false;         // this level start's visit is over
+    ShopStep step_ = ShopStep::Look;
+    int pick_ = -1;                // the offer to buy on this visit
+    int shopTaps_ = 0;             // taps in the shop on this visit
+    std::vector<Offer> offers_;    // what the bot remembers of the shop's offers
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // Counting the autoplay's levels from game events, and the report file.
 #include "game/bot/PlayReport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace game {
@@ -10,7 +12,8 @@ namespace {
 nlohmann::json levelJson(const LevelResult& r) {
     return {{"level", r.level},       {"outcome", r.outcome}, {"seconds", r.seconds},
             {"frames", r.frames},     {"shots", r.shots},     {"hits", r.hits},
-            {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter}};
+            {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter},
+            {"guns_bought", r.gunsBought}};
 }
 
 }  // namespace
@@ -31,6 +34,8 @@ void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, do
     if (type == "shot") {
         ++r.shots;
         if (fields.value("hit", false)) ++r.hits;
+    } else if (type == "shop") {
+        if (fields.value("what", "") == "buy") r.gunsBought.push_back(fields.value("gun", -1));
     } else if (type == "enemy_dead") {
         ++r.kills;
     } else if (type == "player_hit") {
@@ -79,10 +84,16 @@ nlohmann::json PlayReport::toJson(double wallSeconds, std::int64_t frames, doubl
 
 bool PlayReport::write(const std::filesystem::path& file, const nlohmann::json& report, std::string& problem) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    errno = 0;
     if (out) out << report.dump(2) << '\n';
+    out.close();  // a full disk shows only when the buffer goes out
     if (!out) {
         problem = file.string();
         problem += ": cannot write the report";
+        if (errno) {
+            problem += ": ";
+            problem += std::strerror(errno);
+        }
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
 // PlayReport: what happened in each level the autoplay played, counted from the game's own
-// events (level start, shots, enemy deaths, hits on the player, the result screens), and the
+// events (level start, guns bought, shots, enemy deaths, hits on the player, the result screens), and the
 // --report file written from it.
 #pragma once
 
@@ -24,6 +24,7 @@ struct LevelResult {
     int kills = 0;
     double damageTaken = 0;
     int coinsAfter = 0;        // the stored balance once the result (and its reward) is in
+    std::vector<int> gunsBought;  // weapon ids bought in the shop before the level's play
 };
 
 class PlayReport {

@@ -14,6 +14,13 @@ platform::Transform& CameraBehaviour::MainCamera() const {
     return gameCamera ? gameCamera->transform() : transform();
 }
 
+void CameraBehaviour::PlaceMainCamera(platform::Vec3 at) const {
+    if (gameCamera)
+        gameCamera->SetViewPosition(at);
+    else
+        transform().setPosition(at);
+}
+
 bool CameraBehaviour::OnJeepLevel() const {
     const GameManager* gm = GameManager::instance;
     return gm && gm->levelData && gm->levelData->currentLevelType == levelType::PLAYER_CAR;
@@ -21,6 +28,7 @@ bool CameraBehaviour::OnJeepLevel() const {
 
 void CameraBehaviour::SetMode(CAMERA_STATE mode) {
     cameraState = mode;
+    placedCamera_ = true;
     if (tracedMode_ == mode) return;
     tracedMode_ = mode;
     traceEvent(engine(), "camera", {{"mode", platform::enumName(mode)}});
@@ -28,7 +36,7 @@ void CameraBehaviour::SetMode(CAMERA_STATE mode) {
 
 void CameraBehaviour::SwitchReady() {
     SetMode(CAMERA_STATE::Ready);
-    if (readyCameraTrans) MainCamera().setPosition(readyCameraTrans->position());
+    if (readyCameraTrans) PlaceMainCamera(readyCameraTrans->position());
 }
 
 void CameraBehaviour::Switch3RD() {
@@ -46,7 +54,7 @@ void CameraBehaviour::Switch3RD() {
 
 void CameraBehaviour::SwitchJeepShot() {
     SetMode(CAMERA_STATE::Jeep);
-    if (jeepShootCameraTrans) MainCamera().setPosition(jeepShootCameraTrans->position());
+    if (jeepShootCameraTrans) PlaceMainCamera(jeepShootCameraTrans->position());
     if (gameCamera) gameCamera->CaculateOffset();
 }
 
@@ -66,7 +74,7 @@ void CameraBehaviour::SwitchDie() {
 
 void CameraBehaviour::SwitchFps() {
     SetMode(CAMERA_STATE::Fps);
-    if (tpsCameraTrans) MainCamera().setPosition(tpsCameraTrans->position());
+    if (tpsCameraTrans) PlaceMainCamera(tpsCameraTrans->position());
     if (gameCamera) gameCamera->CaculateOffset();
 }
 

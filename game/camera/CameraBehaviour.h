@@ -33,7 +33,7 @@ public:
     void SwitchDie();
     void SwitchFps();
     // Whether a switch has placed the main camera yet in this scene.
-    bool HasPlacedCamera() const { return tracedMode_.has_value(); }
+    bool HasPlacedCamera() const { return placedCamera_; }
 
     void onCreate() override;
     void onDestroy() override;
@@ -42,11 +42,14 @@ public:
 
 private:
     platform::Transform& MainCamera() const;
+    // Puts the main camera at a place of a view (the follow camera adds the shake).
+    void PlaceMainCamera(platform::Vec3 at) const;
     bool OnJeepLevel() const;
     // Sets the mode; a change of mode is written to the trace (the views that are re-applied
     // every frame would otherwise write a line a frame).
     void SetMode(CAMERA_STATE mode);
 
+    bool placedCamera_ = false;               // set by the first switch
     std::optional<CAMERA_STATE> tracedMode_;  // the last mode written; empty before the first switch
 };
 

@@ -31,12 +31,16 @@ Quat LevelView(float yaw) { return platform::euler(0, yaw, 0); }
 
 void GameCamera::onCreate() {
     cam = transform();
-    offset = transform().position() - AvatarPosition();
+    if (const GameManager* gm = GameManager::instance; gm && gm->camRoot) {
+        shakeRoot_ = gm->camRoot;
+        shakeRest_ = gm->camRoot->position();
+    }
+    offset = ViewPosition() - AvatarPosition();
     // The flow controller's start-up comes first and may already have put the camera at its
     // mode's start place (the jeep view); that place stands.
     if (!cameraBehaviour || !cameraBehaviour->HasPlacedCamera()) {
         const Vec3 centre = player ? player->position() : Vec3{0, 0, 0};
-        cam->setPosition(centre + pivotOffset + camOffset);
+        SetViewPosition(centre + pivotOffset + camOffset);
         cam->setRotation(platform::identityRotation());
     }
     relPivotOffset_ = pivotOffset;
@@ -49,6 +53,14 @@ void GameCamera::onCreate() {
 }
 
 void GameCamera::onUpdate() { UpdateCamera(); }
+
+Vec3 GameCamera::ShakeOffset() const {
+    return shakeRoot_ ? shakeRoot_->position() - shakeRest_ : Vec3{0, 0, 0};
+}
+
+Vec3 GameCamera::ViewPosition() const { return transform().position() - ShakeOffset(); }
+
+void GameCamera::SetViewPosition(Vec3 at) { transform().setPosition(at + ShakeOffset()); }
 
 Vec3 GameCamera::AvatarPosition() const {
     const GameManager* gm = GameManager::instance;
@@ -87,8 +99,8 @@ void GameCamera::UpdateThirdPerson() {
     if (state == GAME_STATE::PLAYER_MOVING) {
         transform().setRotation(LevelView(currentCamRotate));
         const float t = platform::clamp01(smoothing * engine().time().dt);
-        const Vec3 c = transform().position();
-        transform().setPosition(c + (AvatarPosition() + offset - c) * t);
+        const Vec3 c = ViewPosition();
+        SetViewPosition(c + (AvatarPosition() + offset - c) * t);
     }
     if (state != GAME_STATE::SHOOTING) return;
     FingerAiming();
@@ -113,7 +125,7 @@ void GameCamera::Orbit(Vec3 centre, Vec3 camera) {
     const Quat aim = platform::euler(-angleV, angleH + currentCamRotate, 0);
     const Quat pivot = platform::euler(0, angleH, 0);
     cam->setRotation(aim);
-    cam->setPosition(centre + pivot * relPivotOffset_ + aim * camera);
+    SetViewPosition(centre + pivot * relPivotOffset_ + aim * camera);
 }
 
 void GameCamera::FingerAiming() {
@@ -169,7 +181,7 @@ void GameCamera::SetOffSetFollowDirection() {
     }
 }
 
-void GameCamera::CaculateOffset() { offset = transform().position() - AvatarPosition(); }
+void GameCamera::CaculateOffset() { offset = ViewPosition() - AvatarPosition(); }
 
 // Heading DOWN mirrors UP: the camera stays behind the avatar, on the +z side of it.
 void GameCamera::PlaceAtOffset(const platform::Transform* reference, float k) {
@@ -184,7 +196,7 @@ void GameCamera::PlaceAtOffset(const platform::Transform* reference, float k) {
     case CAM_DIRECTION::LEFT: place.x = p.x - k * r.z; break;
     case CAM_DIRECTION::RIGHT: place.x = p.x + k * r.z; break;
     }
-    transform().setPosition(place);
+    SetViewPosition(place);
 }
 
 void GameCamera::SwithCamFollowDirection() {
@@ -223,7 +235,9 @@ void GameCamera::describe(platform::Fields<GameCamera>& f) {
     f.field("minHorizontalAngleJeep", &GameCamera::minHorizontalAngleJeep);
     f.op("TurnLeftCam", &GameCamera::TurnLeftCam);
     f.op("TurnRightCam", &GameCamera::TurnRightCam);
+    f.op("SetMaxVerticalAngle", &GameCamera::SetMaxVerticalAngle);
     f.op("ResetMaxVerticalAngle", &GameCamera::ResetMaxVerticalAngle);
+    f.op("BounceVertical", &GameCamera::BounceVertical);
 }
 
 RIDGELINE_COMPONENT(GameCamera)

@@ -50,6 +50,14 @@ public:
     void BounceVertical(float degrees);
     float GetH() const { return angleH; }
 
+    // The camera's place as the modes compute and read it: its world position less the camera
+    // root's shake (how far the root stands from where it stood at the camera's creation). The
+    // modes write through SetViewPosition, so a shake shows in every mode, not only in cover,
+    // where the root carries its child camera along.
+    platform::Vec3 ViewPosition() const;
+    void SetViewPosition(platform::Vec3 at);
+    platform::Vec3 ShakeOffset() const;
+
     void onCreate() override;
     void onUpdate() override;
 
@@ -66,6 +74,8 @@ private:
     void PlaceAtOffset(const platform::Transform* reference, float k);
     platform::Vec3 AvatarPosition() const;
 
+    platform::Ref<platform::Transform> shakeRoot_;  // the flow controller's camRoot
+    platform::Vec3 shakeRest_{0, 0, 0};
     platform::Vec3 relPivotOffset_{0, 1.7f, 0};  // the orbit offsets as they were at creation
     platform::Vec3 relCamOffset_{0.4f, 0, -2};
 };

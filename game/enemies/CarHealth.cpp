@@ -2,6 +2,7 @@
 #include "game/enemies/CarHealth.h"
 
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/Kills.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -11,12 +12,6 @@ namespace game {
 namespace {
 void setActive(const platform::Ref<platform::SceneObject>& o, bool active) {
     if (o) o->setActive(active);
-}
-
-platform::SceneObject& rootOf(platform::SceneObject& o) {
-    platform::Transform* t = &o.transform();
-    while (t->parent()) t = t->parent();
-    return t->object();
 }
 }  // namespace
 
@@ -47,7 +42,7 @@ void CarHealth::Kill() {
     if (boxCollider)
         for (platform::Collider* collider : boxCollider->getComponents<platform::Collider>())
             collider->setEnabled(false);
-    engine().destroy(rootOf(object()), kDestroyDelay);
+    engine().destroy(RootObject(object()), kDestroyDelay);
 }
 
 void CarHealth::describe(platform::Fields<CarHealth>& f) {

@@ -2,15 +2,14 @@
 // operations the level data calls to start it. Here they do nothing; the enemy kinds override them.
 #pragma once
 
+#include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyWeapon.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace game {
-
-class EnemyHealth;
-class EnemyWeapon;
 
 class EnemyBase : public platform::Component {
 public:
@@ -70,14 +69,23 @@ public:
     float timerToStand = 0;
     float timerToReload = 0;
     float timerToShoot = 0;
+    // How it died, for the trace only: "shot", "blast" or "kill_zone". Whoever kills it by
+    // other means than shots sets it before the kill.
+    const char* deathCause = "shot";
 
     virtual void Init() {}
     virtual void TargetToPatrol(platform::Transform* /*pos*/) {}
     virtual void StayInCop() {}
     virtual void Dead() {}
 
-    // The fields every enemy kind loads; a derived kind calls this from its own describe() (with
-    // the EnemyHealth and EnemyWeapon headers included).
+protected:
+    // What every kind's Dead() ends with: the level data takes the enemy off its live list and
+    // counts it (GameLevelData::EnemyDied). Without a level in play it does nothing.
+    void LeaveLevel();
+
+public:
+
+    // The fields every enemy kind loads; a derived kind calls this from its own describe().
     template <class T>
     static void describeBase(platform::Fields<T>& f) {
         f.field("currentState", &EnemyBase::currentState);

@@ -10,7 +10,6 @@
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
-#include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -198,22 +197,6 @@ void EnemyController::Dead() {
 void EnemyController::ReleasePatrolPoint() {
     if (const Transform* point = nextPatrolTarget.get())
         if (EnemyPoint* p = point->object().getComponent<EnemyPoint>()) p->isTargeted = false;
-}
-
-void EnemyController::LeaveLevel() {
-    GameManager* gm = GameManager::instance;
-    GameLevelData* level = gm ? gm->levelData.get() : nullptr;
-    if (!level) return;
-    auto& list = level->enemyControlList;
-    const platform::Ref<EnemyBase> self(this);
-    std::erase(list, self);
-    level->currentEnemyInSegment -= 1;
-    traceEvent(engine(), "enemy_dead",
-               {{"enemy", platform::enumName(currentType)},
-                {"segment", level->currentSegment},
-                {"left", level->currentEnemyInSegment}});
-    gm->UpdateEnemiesStatus();
-    if (list.empty()) level->ActiveNextWave();
 }
 
 void EnemyController::CrossFade(const char* animName) {

@@ -84,7 +84,6 @@ private:
     // The player's position, or false when there is no player to look at.
     bool PlayerPosition(platform::Vec3& out) const;
     void ReleasePatrolPoint();
-    void LeaveLevel();
 
     int currentStand = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/enemies/Copter.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/EnemyWave.h"
@@ -80,6 +81,7 @@ void GameLevelData::ActiveEnemies() {
         if (enemy->currentType == EnemyBase::ENEMY_TYPE::SodierFromCop) {
             enemy->StayInCop();
             if (copters) enemy->transform().setParent(copters.get(), true);
+            if (Copter* copter = levelCopter()) copter->enemiesList.emplace_back(enemy);
             continue;
         }
         enemy->Init();
@@ -89,6 +91,20 @@ void GameLevelData::ActiveEnemies() {
         if (EnemyPoint* p = pointOf(point)) p->isTargeted = true;
     }
     traceEvent(engine(), "wave", {{"segment", currentSegment}, {"wave", currentWave}, {"what", "started"}});
+    if (wave->isInCop)
+        if (Copter* copter = levelCopter()) copter->startRoutine(copter->ActiveCopIE());
+}
+
+// The level's helicopter; a level without one (refused by the checker) says so once and its rope
+// soldiers hang where they were created.
+Copter* GameLevelData::levelCopter() {
+    Copter* copter = copters ? copters->object().getComponent<Copter>() : nullptr;
+    if (!copter && !reportedNoCopter_) {
+        engine().log().line("GameLevelData \"" + object().name() +
+                            "\": a helicopter wave, but copters names no object with a Copter");
+        reportedNoCopter_ = true;
+    }
+    return copter;
 }
 
 void GameLevelData::ActiveNextWave() {
@@ -154,7 +170,10 @@ void GameLevelData::EnemyDied(EnemyBase& enemy) {
     enemyControlList.erase(it);
     currentEnemyInSegment -= 1;
     traceEvent(engine(), "enemy_dead",
-               {{"enemy", std::string(platform::enumName(enemy.currentType))}, {"segment", currentSegment}, {"left", currentEnemyInSegment}});
+               {{"enemy", std::string(platform::enumName(enemy.currentType))},
+                {"segment", currentSegment},
+                {"left", currentEnemyInSegment},
+                {"how", enemy.deathCause}});
     if (GameManager::instance) GameManager::instance->UpdateEnemiesStatus();
     if (enemyControlList.empty()) ActiveNextWave();
 }

@@ -17,6 +17,7 @@
 
 namespace game {
 
+class Copter;
 class EnemyWave;
 
 class GameLevelData : public platform::Component {
@@ -50,15 +51,19 @@ public:
     // The first other free patrol point, taken in exchange for currentP; nullptr when none.
     platform::Transform* GetNewEnemyPoint(platform::Transform* currentP);
 
-    // What every enemy kind does with its own death: leaves enemyControlList, lowers
-    // currentEnemyInSegment, refreshes the HUD and, when it was the last live enemy, moves on
-    // (ActiveNextWave). An enemy that is not in the list (already reported) changes nothing.
+    // The one bookkeeping of a death, reached from every enemy kind's Dead(): the enemy leaves
+    // enemyControlList, currentEnemyInSegment drops by one, the HUD is refreshed and, when it was
+    // the last live enemy, the level moves on (ActiveNextWave). An enemy that is not in the list
+    // (already reported, or never part of a wave) changes nothing.
     void EnemyDied(EnemyBase& enemy);
 
     static void describe(platform::Fields<GameLevelData>& f);
 
 private:
     EnemyWave* currentEnemyWave() const;
+    Copter* levelCopter();
+
+    bool reportedNoCopter_ = false;
 };
 
 }  // namespace game

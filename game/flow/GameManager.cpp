@@ -56,15 +56,28 @@ void GameManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-int GameManager::GetCurrentLevel() {
-    platform::SettingsStore& store = engine().store();
-    const int stored = store.get(SaveKeys::CurrentLevel);
+namespace {
+
+// The level to play next, read from the store or from inside a save.
+template <typename Keys>
+int storedLevelIn(Keys& keys, int totalLevel) {
+    const int stored = keys.get(SaveKeys::CurrentLevel);
     if (stored == 0) return 1;
     if (stored >= 1 && stored <= totalLevel) return stored;
     // Past the last level (or a damaged value): play starts again at level 1.
-    store.set(SaveKeys::CurrentLevel, 1);
+    keys.set(SaveKeys::CurrentLevel, 1);
     return 1;
 }
+
+// The level in play: level 1 when it stands in for a stored level that could not be loaded.
+template <typename Keys>
+int currentLevelIn(Keys& keys, int totalLevel, bool playingLevelOneInstead) {
+    return playingLevelOneInstead ? 1 : storedLevelIn(keys, totalLevel);
+}
+
+}  // namespace
+
+int GameManager::GetCurrentLevel() { return currentLevelIn(engine().store(), totalLevel, playingLevelOneInstead_); }
 
 void GameManager::LoadLevel() {
     const int level = GetCurrentLevel();
@@ -72,7 +85,13 @@ void GameManager::LoadLevel() {
     if (LoadLevelNumber(level, problem)) return;
     if (level != 1) {
         engine().log().line(problem + "; playing level 1 instead");
-        if (LoadLevelNumber(1, problem)) return;
+        if (LoadLevelNumber(1, problem)) {
+            // Level 1 throughout: its title, its reward, and a win stores level 2. The stored
+            // level stays as it was until then.
+            playingLevelOneInstead_ = true;
+            if (GameMenu* menu = gameMenu()) menu->SetLevelText(1);
+            return;
+        }
     }
     engine().log().line(problem);
     loadFailure = problem;
@@ -194,8 +213,17 @@ void GameManager::TapToPlay() {
 }
 
 void GameManager::onUpdate() {
-    if (IsPointerOverUIObject()) return;
     if (!levelData) return;
+    if (IsPointerOverUIObject()) {
+        // Presses on a button never lean out, but a finger lifted over one still takes cover: the
+        // avatar must not stay out under fire, not shooting, until the next press.
+        if (levelData->currentLevelType == levelType::PLAYER_RUN && currentGameState == GAME_STATE::SHOOTING &&
+            engine().service<platform::Input>().pointerUp()) {
+            currentGameState = GAME_STATE::COVER;
+            if (player) player->Cover();
+        }
+        return;
+    }
     if (levelData->currentLevelType == levelType::PLAYER_CAR)
         PlayerShootingCarMode();
     else if (levelData->currentLevelType == levelType::PLAYER_RUN)
@@ -281,8 +309,11 @@ Routine GameManager::ShowWin() {
     if (player) player->WinAnimation();
     co_await platform::wait(2.0f);
     if (uiManager) uiManager->ShowWin();
-    if (levelData) AddBonusCoin(levelData->reward);
-    engine().store().set(SaveKeys::CurrentLevel, GetCurrentLevel() + 1);
+    // The reward and the next level are saved together: a run killed here credits neither.
+    engine().store().update([&](platform::StoreTransaction& save) {
+        if (levelData) save.add(SaveKeys::Coin, levelData->reward);
+        save.set(SaveKeys::CurrentLevel, currentLevelIn(save, totalLevel, playingLevelOneInstead_) + 1);
+    });
 }
 
 void GameManager::GameOver() {
@@ -298,8 +329,9 @@ Routine GameManager::ShowGameOver() {
 }
 
 void GameManager::AddBonusCoin(int _coin) {
-    platform::SettingsStore& store = engine().store();
-    store.set(SaveKeys::Coin, store.get(SaveKeys::Coin) + _coin);
+    // Read and written back in one save, so a second game on the same data loses nothing; the
+    // balance stops at the 32-bit limits instead of wrapping.
+    engine().store().update([_coin](platform::StoreTransaction& save) { save.add(SaveKeys::Coin, _coin); });
 }
 
 void GameManager::NextLevel() { engine().loadScene("main"); }

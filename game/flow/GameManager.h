@@ -82,6 +82,8 @@ private:
     GameMenu* gameMenu() const;
     bool LoadLevelNumber(int level, std::string& problem);
     void TakeDamageInLayers(float damage);
+
+    bool playingLevelOneInstead_ = false;  // the stored level could not be loaded
 };
 
 }  // namespace game

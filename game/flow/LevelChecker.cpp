@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyBase.h"
 #include "platform/core/Json.h"
 #include "platform/core/Loader.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
 
 namespace game {
 
@@ -72,10 +75,9 @@ private:
             index(children[i], path + ".children[" + std::to_string(i) + "]");
     }
 
-    // The components an object carries: its own, or those of the root of the template it places.
-    const Json& componentsOf(const Json& obj) {
-        if (!obj.contains("template")) return member(obj, "components");
-        const std::string resource = obj["template"].get<std::string>();
+    // The root object of another template file (the loader has compiled it already), or an empty
+    // array when it cannot be read.
+    const Json& rootOf(const std::string& resource) {
         auto it = nested_.find(resource);
         if (it == nested_.end()) {
             Json doc = Json::object();
@@ -88,7 +90,14 @@ private:
             it = nested_.emplace(resource, std::move(doc)).first;
         }
         const Json& d = it->second;
-        return d.is_object() && d.contains("object") ? componentsOf(d["object"]) : kEmpty;
+        return d.is_object() && d.contains("object") && d["object"].is_object() ? d["object"] : kEmpty;
+    }
+
+    // The components an object carries: its own, or those of the root of the template it places.
+    const Json& componentsOf(const Json& obj) {
+        if (!obj.contains("template")) return member(obj, "components");
+        const Json& root = rootOf(obj["template"].get<std::string>());
+        return root.is_object() ? componentsOf(root) : kEmpty;
     }
 
     ComponentEntry component(const Json& obj, const std::string& path, std::string_view type) {
@@ -113,6 +122,8 @@ private:
         const Json& segments = member(data, "levelSegmentList");
         const Json& paths = member(data, "playerPathList");
 
+        if (const Json& reward = member(data, "reward"); reward.is_number() && reward.get<double>() < 0)
+            problem(lp + ".reward", "the reward is " + reward.dump() + "; a win never takes coins away (0 or more)");
         if (segments.empty()) problem(lp + ".levelSegmentList", "a level holds at least one segment");
         if (car && segments.size() > 1)
             problem(lp + ".levelSegmentList", "a car level holds exactly one segment, not " + std::to_string(segments.size()));
@@ -197,10 +208,70 @@ private:
             return;
         }
         const auto types = t->rootComponentTypes();
-        const bool enemy = std::any_of(types.begin(), types.end(), [](const platform::TypeInfo* type) {
-            return dynamic_cast<const EnemyBase*>(type->prototype.get()) != nullptr;
+        const auto kind = std::find_if(types.begin(), types.end(), [](const platform::TypeInfo* type) {
+            return is<EnemyBase>(type);
         });
-        if (!enemy) problem(path + ".enemyTemplate", "the root of \"" + resource + "\" carries no EnemyBase");
+        if (kind == types.end()) {
+            problem(path + ".enemyTemplate", "the root of \"" + resource + "\" carries no EnemyBase");
+            return;
+        }
+        if (const std::string lack = whatKeepsFromDying(rootOf(resource), **kind); !lack.empty())
+            problem(path + ".enemyTemplate", "the enemy of \"" + resource + "\" " + lack + ", so the level can never be won");
+    }
+
+    template <class T>
+    static bool is(const platform::TypeInfo* type) {
+        return type && dynamic_cast<const T*>(type->prototype.get()) != nullptr;
+    }
+
+    static const platform::TypeInfo* typeOf(const Json& component) {
+        return component.is_object() && component.contains("type") && component["type"].is_string()
+                   ? platform::Registry::instance().find(component["type"].get<std::string>())
+                   : nullptr;
+    }
+
+    // A collider on the object or below it, where a shot's hit travels up to the object.
+    static bool hittable(const Json& obj) {
+        const Json& comps = member(obj, "components");
+        if (std::any_of(comps.begin(), comps.end(), [](const Json& c) { return is<platform::Collider>(typeOf(c)); }))
+            return true;
+        const Json& children = member(obj, "children");
+        return std::any_of(children.begin(), children.end(), [](const Json& child) { return hittable(child); });
+    }
+
+    // Whether a component holds a reference to the root's enemy ("#id" or "#id/Type").
+    static bool namesEnemy(const Json& component, const std::string& id, const platform::TypeInfo& kind) {
+        if (id.empty() || !component.is_object()) return false;
+        for (const auto& [field, value] : component.items()) {
+            if (field == "type" || !value.is_string()) continue;
+            const std::string ref = value.get<std::string>();
+            if (ref == "#" + id || ref == "#" + id + "/" + kind.name || ref == "#" + id + "/EnemyBase") return true;
+        }
+        return false;
+    }
+
+    // An enemy is won against when it dies and its death is counted: its kind must report deaths
+    // (the bare EnemyBase never does), a health on the template must hand its death to it, and a
+    // shot must be able to reach that health. Says what is missing, or "" when nothing is.
+    static std::string whatKeepsFromDying(const Json& root, const platform::TypeInfo& kind) {
+        if (kind.type == typeid(EnemyBase))
+            return "is a bare EnemyBase, which never dies; it needs an enemy kind such as EnemyController";
+        const std::string id = root.is_object() && root.contains("id") && root["id"].is_string() ? root["id"].get<std::string>() : "";
+        bool linked = false, reachable = false;
+        const std::function<void(const Json&)> visit = [&](const Json& obj) {
+            for (const Json& c : member(obj, "components"))
+                if (is<BaseHealth>(typeOf(c)) && namesEnemy(c, id, kind)) {
+                    linked = true;
+                    reachable |= hittable(obj);
+                }
+            for (const Json& child : member(obj, "children")) visit(child);
+        };
+        if (root.is_object()) visit(root);
+        if (!linked)
+            return "(" + kind.name + ") has no health that hands its death to it: it needs a health such as EnemyHealth "
+                   "whose controller is \"#" + (id.empty() ? "<root id>" : id) + "/" + kind.name + "\"";
+        if (!reachable) return "(" + kind.name + ") has a health but no collider at or below it, so no shot can reach it";
+        return "";
     }
 
     platform::Loader& loader_;

@@ -8,11 +8,13 @@
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/player/AnimatorController.h"
+#include "game/player/JeepCar.h"
 #include "game/player/PlayerHealthBar.h"
 #include "game/player/ShootController.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/SupplyManager.h"
 #include "game/ui/UIManager.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
@@ -47,7 +49,11 @@ void Player::Init() {
     if (level.currentLevelType == levelType::PLAYER_CAR) {
         CrossFade(standCarAnim);
         if (shootController) shootController->Init(-1);
-        // The jeep's gun is set up by its own component, which comes with the jeep levels' gun.
+        JeepCar* jeep = level.playerCar ? level.playerCar->object().getComponent<JeepCar>() : nullptr;
+        if (jeep)
+            jeep->Init();
+        else
+            engine().log().line("Player: the jeep level's playerCar carries no JeepCar; there is no gun to stand at");
         if (nav) nav->setEnabled(false);
     } else {
         CrossFade(idleAnim);

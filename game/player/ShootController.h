@@ -57,6 +57,9 @@ public:
     // One step of the shot countdown.
     void ShotDecay();
 
+    // Whether a weapon id names a gun of the catalogue (saved ids and shop offers may not).
+    bool IsCatalogueId(int id) const;
+
     void onUpdate() override;
 
     static void describe(platform::Fields<ShootController>& f);
@@ -64,7 +67,6 @@ public:
 private:
     // Loads the gun with this id into the hand and resets the countdown for it.
     void ArmWeapon(int weaponID, const char* caller);
-    bool IsCatalogueId(int id) const;
     bool IsOwnTransform(const platform::Transform& t) const { return &t == &transform(); }
     platform::Vec3 MuzzlePosition() const;
     void ShowReloadRing(bool show) const;

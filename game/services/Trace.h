@@ -10,6 +10,10 @@
 //   player_hit damage, helmet, shield, health   the pools after a hit on the player
 //   shot       weapon, hit          an on-foot shot; hit when it reached something that takes damage
 //   store      key, value           a settings-store write
+//   shop       what, offer, gun, coins, slots, button, label, tip   the shop screen after an
+//                                   operation (open, select, buy, short, tip_hidden, equip,
+//                                   force_equip), as it shows
+//   weapon_bar guns, selected, armed the weapon bar's shown guns, the selected item, the gun armed
 //   camera     mode                 the camera mode switched (CAMERA_STATE name)
 //   screen     which                a screen or panel showed ("start", "hud", "supply", "win", "lose", ...)
 //   log        text                 a debug log line

@@ -6,6 +6,7 @@
 #include "game/player/Player.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
+#include "game/services/Trace.h"
 #include "game/ui/SupplyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -92,11 +93,20 @@ void GameMenu::LoadSlotData() {
 // starting gun last); items past the loadout hide until the next level.
 void GameMenu::LoadWeaponSupply() {
     LoadSlotData();
-    const SupplyManager* supply = GameManager::instance ? GameManager::instance->supplyManager.get() : nullptr;
+    const GameManager* gm = GameManager::instance;
+    const SupplyManager* supply = gm ? gm->supplyManager.get() : nullptr;
+    const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
     for (std::size_t i = 0; i < weaponSlotList.size(); ++i) {
         WeaponSlot& slot = weaponSlotList[i];
         if (i < gunSlotData.size() && supply && i < supply->slot.size()) {
-            const int g = supply->slot[i];
+            int g = supply->slot[i];
+            if (g >= 0 && shooter && !shooter->IsCatalogueId(g)) {
+                // A damaged or older saved loadout: the item stands for the starting gun.
+                engine().log().line("GameMenu: the saved loadout names gun " + std::to_string(g) +
+                                    ", which is not in the catalogue; bar item " + std::to_string(i) +
+                                    " holds gun 0");
+                g = 0;
+            }
             slot.index = g;
             SetWeaponSlot(g, slot);
         } else if (slot.item) {
@@ -113,16 +123,8 @@ void GameMenu::SetWeaponSlot(int _value, WeaponSlot& slot) {
     }
     const GameManager* gm = GameManager::instance;
     const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
-    const auto id = static_cast<std::size_t>(_value);
-    if (!shooter || id >= shooter->weaponsResource.size() || !shooter->weaponsResource[id]) {
-        // A damaged saved loadout: the item keeps the icon it had.
-        std::string line = "GameMenu: no gun with id ";
-        line += std::to_string(_value);
-        line += " for the weapon bar's icon";
-        engine().log().line(line);
-        return;
-    }
-    slot.icon->sprite = shooter->weaponsResource[id]->weaponIcon;
+    if (!shooter || !shooter->IsCatalogueId(_value)) return;
+    slot.icon->sprite = shooter->weaponsResource[static_cast<std::size_t>(_value)]->weaponIcon;
 }
 
 void GameMenu::SelectWeapon(int _index) {
@@ -132,7 +134,17 @@ void GameMenu::SelectWeapon(int _index) {
     const WeaponSlot& chosen = weaponSlotList[static_cast<std::size_t>(_index)];
     if (chosen.selectedObj) chosen.selectedObj->setActive(true);
     const GameManager* gm = GameManager::instance;
-    if (gm && gm->player && gm->player->shootController) gm->player->shootController->SwitchWeapon(chosen.index);
+    ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
+    if (shooter) shooter->SwitchWeapon(chosen.index);
+    TraceWeaponBar(_index, shooter);
+}
+
+void GameMenu::TraceWeaponBar(int selected, const ShootController* shooter) const {
+    nlohmann::json guns = nlohmann::json::array();
+    for (const WeaponSlot& slot : weaponSlotList)
+        if (!slot.item || slot.item->activeSelf()) guns.push_back(slot.index);
+    traceEvent(engine(), "weapon_bar",
+               {{"guns", std::move(guns)}, {"selected", selected}, {"armed", shooter ? shooter->activeWeapon : -1}});
 }
 
 void GameMenu::describe(platform::Fields<GameMenu>& f) {

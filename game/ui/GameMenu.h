@@ -15,6 +15,8 @@
 
 namespace game {
 
+class ShootController;
+
 class GameMenu : public platform::Component {
 public:
     platform::Ref<platform::Label> levelText;
@@ -59,6 +61,8 @@ public:
 private:
     void LoadSlotData();
     void SetWeaponSlot(int _value, WeaponSlot& slot);
+    // A "weapon_bar" trace event: the guns of the shown items, the selected item, the gun armed.
+    void TraceWeaponBar(int selected, const ShootController* shooter) const;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-AudioClip FieldCodec<AudioClip>::parse(const Json& j, CompileContext&, const std::string& path) {
+AudioClip FieldCodec<AudioClip>::parse(const Json& j, CompileContext&, const JsonPath& path) {
     if (j.is_null()) return {};
     if (j.is_string()) {
         std::string name = j.get<std::string>();

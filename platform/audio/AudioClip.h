@@ -16,7 +16,7 @@ struct AudioClip {
 
 template <>
 struct FieldCodec<AudioClip> {
-    static AudioClip parse(const Json& j, CompileContext&, const std::string& path);
+    static AudioClip parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 
 }  // namespace platform

@@ -38,6 +38,11 @@ void Component::invoke(std::string_view name, float seconds) {
                             " has no operation named \"" + std::string(name) + "\"");
         return;
     }
+    if (!op->call) {
+        engine().log().line("invoke: " + Registry::instance().typeName(*this) + "." + std::string(name) +
+                            " takes a number and cannot be called by name");
+        return;
+    }
     engine().routines().delay(seconds, *this, [this, fn = op->call] { fn(*this); });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Input.h"
+#include "platform/core/MainThread.h"
 #include "platform/store/MemoryStore.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ Engine::Engine(EngineConfig config)
     time_.dt = config_.dt;
     screen_.width = config_.screenWidth;
     screen_.height = config_.screenHeight;
+    service<MainThreadQueue>();  // first, so that answers from other threads open each frame
     service<Input>();
 }
 

@@ -24,14 +24,14 @@ std::string describeJson(const Json& j) {
     }
 }
 
-int CompileContext::objectIndex(const std::string& id, const std::string& path) const {
+int CompileContext::objectIndex(const std::string& id, const JsonPath& path) const {
     auto it = ids.find(id);
     if (it == ids.end()) throw LoadError(path, "no object with id \"" + id + "\" in this file");
     return it->second;
 }
 
 std::shared_ptr<const Template> CompileContext::loadTemplate(const std::string& resource,
-                                                             const std::string& path) {
+                                                             const JsonPath& path) {
     if (!loader_) throw LoadError(path, "templates cannot be referenced here");
     std::string error;
     auto t = loader_->loadTemplate(resource, &error);
@@ -46,12 +46,12 @@ bool OperationRef::operator()() const {
     return true;
 }
 
-bool FieldCodec<bool>::parse(const Json& j, CompileContext&, const std::string& path) {
+bool FieldCodec<bool>::parse(const Json& j, CompileContext&, const JsonPath& path) {
     if (!j.is_boolean()) throw LoadError(path, "expected true or false, got " + describeJson(j));
     return j.get<bool>();
 }
 
-int FieldCodec<int>::parse(const Json& j, CompileContext&, const std::string& path) {
+int FieldCodec<int>::parse(const Json& j, CompileContext&, const JsonPath& path) {
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
@@ -63,7 +63,7 @@ int FieldCodec<int>::parse(const Json& j, CompileContext&, const std::string& pa
     throw LoadError(path, "expected a whole number in 32-bit range, got " + describeJson(j));
 }
 
-float FieldCodec<float>::parse(const Json& j, CompileContext&, const std::string& path) {
+float FieldCodec<float>::parse(const Json& j, CompileContext&, const JsonPath& path) {
     if (!j.is_number()) throw LoadError(path, "expected a number, got " + describeJson(j));
     const double v = j.get<double>();
     if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
@@ -71,39 +71,39 @@ float FieldCodec<float>::parse(const Json& j, CompileContext&, const std::string
     return static_cast<float>(v);
 }
 
-std::string FieldCodec<std::string>::parse(const Json& j, CompileContext&, const std::string& path) {
+std::string FieldCodec<std::string>::parse(const Json& j, CompileContext&, const JsonPath& path) {
     if (!j.is_string()) throw LoadError(path, "expected a string, got " + describeJson(j));
     return j.get<std::string>();
 }
 
 namespace {
 template <int N>
-std::array<float, N> numbers(const Json& j, CompileContext& ctx, const std::string& path,
+std::array<float, N> numbers(const Json& j, CompileContext& ctx, const JsonPath& path,
                              const char* what) {
     if (!j.is_array() || j.size() != N) throw LoadError(path, std::string("expected ") + what + ", got " + describeJson(j));
     std::array<float, N> out{};
     for (int i = 0; i < N; ++i)
-        out[i] = FieldCodec<float>::parse(j[i], ctx, path + "[" + std::to_string(i) + "]");
+        out[i] = FieldCodec<float>::parse(j[i], ctx, path.index(i));
     return out;
 }
 }  // namespace
 
-Vec2 FieldCodec<Vec2>::parse(const Json& j, CompileContext& ctx, const std::string& path) {
+Vec2 FieldCodec<Vec2>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
     const auto v = numbers<2>(j, ctx, path, "[x, y]");
     return {v[0], v[1]};
 }
 
-Vec3 FieldCodec<Vec3>::parse(const Json& j, CompileContext& ctx, const std::string& path) {
+Vec3 FieldCodec<Vec3>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
     const auto v = numbers<3>(j, ctx, path, "[x, y, z]");
     return {v[0], v[1], v[2]};
 }
 
-Quat FieldCodec<Quat>::parse(const Json& j, CompileContext& ctx, const std::string& path) {
+Quat FieldCodec<Quat>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
     const auto v = numbers<3>(j, ctx, path, "Euler angles [x, y, z] in degrees");
     return euler(Vec3{v[0], v[1], v[2]});
 }
 
-Color FieldCodec<Color>::parse(const Json& j, CompileContext& ctx, const std::string& path) {
+Color FieldCodec<Color>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
@@ -116,32 +116,34 @@ Color FieldCodec<Color>::parse(const Json& j, CompileContext& ctx, const std::st
         Color c;
         float* parts[] = {&c.r, &c.g, &c.b, &c.a};
         for (std::size_t i = 0; i < j.size(); ++i)
-            *parts[i] = FieldCodec<float>::parse(j[i], ctx, path + "[" + std::to_string(i) + "]");
+            *parts[i] = FieldCodec<float>::parse(j[i], ctx, path.index(i));
         return c;
     }
     throw LoadError(path, "expected a colour \"#rrggbb\" or [r, g, b(, a)], got " + describeJson(j));
 }
 
-TemplateRef FieldCodec<TemplateRef>::parse(const Json& j, CompileContext& ctx, const std::string& path) {
+TemplateRef FieldCodec<TemplateRef>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_null()) return {};
     if (!j.is_string()) throw LoadError(path, "expected a template path like \"templates/Name\", got " + describeJson(j));
     const std::string resource = j.get<std::string>();
     return TemplateRef{ctx.loadTemplate(resource, path), resource};
 }
 
-Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const std::string& path) {
+Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_null()) return [](OperationRef& o, const BuildContext&) { o = {}; };
-    if (!j.is_object() || !j.contains("target") || !j.contains("op") || j.size() != 2)
-        throw LoadError(path, "expected {\"target\": \"#id/Type\", \"op\": \"Name\"}, got " + describeJson(j));
-    const std::string name = FieldCodec<std::string>::parse(j["op"], ctx, path + ".op");
+    const bool hasArg = j.is_object() && j.contains("arg");
+    if (!j.is_object() || !j.contains("target") || !j.contains("op") || j.size() != (hasArg ? 3u : 2u))
+        throw LoadError(path, "expected {\"target\": \"#id/Type\", \"op\": \"Name\"} (and \"arg\": number for an "
+                              "operation that takes one), got " + describeJson(j));
+    const std::string name = FieldCodec<std::string>::parse(j["op"], ctx, path.key("op"));
     const Json& target = j["target"];
     const std::string s = target.is_string() ? target.get<std::string>() : std::string();
     const std::size_t slash = s.find('/');
     if (s.size() < 2 || s[0] != '#')
-        throw LoadError(path + ".target", "expected \"#id/Type\", got " + describeJson(target));
+        throw LoadError(path.key("target"), "expected \"#id/Type\", got " + describeJson(target));
     const std::string id = s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     const std::string type = slash == std::string::npos ? std::string() : s.substr(slash + 1);
-    const int oi = ctx.objectIndex(id, path + ".target");
+    const int oi = ctx.objectIndex(id, path.key("target"));
     // The component named, or the one component of that object that has the operation.
     int ci = -1;
     const auto& comps = ctx.objects[oi].components;
@@ -152,11 +154,18 @@ Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const 
         }
     }
     if (ci < 0)
-        throw LoadError(path + ".target", type.empty() ? "object \"" + id + "\" has no component with an operation \"" + name + "\""
+        throw LoadError(path.key("target"), type.empty() ? "object \"" + id + "\" has no component with an operation \"" + name + "\""
                                                        : "object \"" + id + "\" has no " + type);
     const Operation* op = comps[ci]->operation(name);
-    if (!op) throw LoadError(path + ".op", comps[ci]->name + " has no operation \"" + name + "\"");
-    auto call = op->call;
+    if (!op) throw LoadError(path.key("op"), comps[ci]->name + " has no operation \"" + name + "\"");
+    std::function<void(Component&)> call = op->call;
+    if (op->callWithNumber) {
+        if (!hasArg) throw LoadError(path, comps[ci]->name + "." + name + " takes a number: add \"arg\"");
+        const float arg = FieldCodec<float>::parse(j["arg"], ctx, path.key("arg"));
+        call = [fn = op->callWithNumber, arg](Component& c) { fn(c, arg); };
+    } else if (hasArg) {
+        throw LoadError(path.key("arg"), comps[ci]->name + "." + name + " takes no argument");
+    }
     return [oi, ci, call, name](OperationRef& o, const BuildContext& b) {
         o.target = b.components[oi][ci];
         o.call = call;

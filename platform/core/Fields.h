@@ -10,7 +10,7 @@
 // (Euler degrees), Color, std::vector of any kind, Ref<SceneObject | Transform | component>,
 // TemplateRef, OperationRef and plain records with their own describe(). Another module adds a
 // value kind by specialising FieldCodec<V> with
-//   static V parse(const Json& j, CompileContext& ctx, const std::string& path);
+//   static V parse(const Json& j, CompileContext& ctx, const JsonPath& path);
 #pragma once
 
 #include <memory>
@@ -66,12 +66,12 @@ public:
     std::unordered_map<std::string, int> ids;
 
     // Index of the object with this id; throws LoadError naming `path` when there is none.
-    int objectIndex(const std::string& id, const std::string& path) const;
+    int objectIndex(const std::string& id, const JsonPath& path) const;
     // Finds the component of object `oi` that a Ref<T> names ("Type" may be empty).
     template <class T>
-    int componentIndex(int oi, const std::string& type, const std::string& path) const;
+    int componentIndex(int oi, const std::string& type, const JsonPath& path) const;
     // Loads a referenced template; throws LoadError naming `path` when it cannot be loaded.
-    std::shared_ptr<const Template> loadTemplate(const std::string& resource, const std::string& path);
+    std::shared_ptr<const Template> loadTemplate(const std::string& resource, const JsonPath& path);
 
 private:
     std::string file_;
@@ -92,39 +92,39 @@ struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
-    static bool parse(const Json& j, CompileContext&, const std::string& path);
+    static bool parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<int> {
-    static int parse(const Json& j, CompileContext&, const std::string& path);
+    static int parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<float> {
-    static float parse(const Json& j, CompileContext&, const std::string& path);
+    static float parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<std::string> {
-    static std::string parse(const Json& j, CompileContext&, const std::string& path);
+    static std::string parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<Vec2> {
-    static Vec2 parse(const Json& j, CompileContext&, const std::string& path);
+    static Vec2 parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<Vec3> {
-    static Vec3 parse(const Json& j, CompileContext&, const std::string& path);
+    static Vec3 parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<Quat> {
-    static Quat parse(const Json& j, CompileContext&, const std::string& path);
+    static Quat parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<Color> {
-    static Color parse(const Json& j, CompileContext&, const std::string& path);
+    static Color parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 template <>
 struct FieldCodec<TemplateRef> {
-    static TemplateRef parse(const Json& j, CompileContext&, const std::string& path);
+    static TemplateRef parse(const Json& j, CompileContext&, const JsonPath& path);
 };
 
 // Enumerations: RIDGELINE_ENUM(GAME_STATE, {{"READY", GAME_STATE::READY}, ...}) in the enum's
@@ -147,7 +147,7 @@ std::string_view enumName(E value) {
 
 template <NamedEnum E>
 struct FieldCodec<E> {
-    static E parse(const Json& j, CompileContext&, const std::string& path) {
+    static E parse(const Json& j, CompileContext&, const JsonPath& path) {
         const auto& names = ridgelineEnumNames(static_cast<E*>(nullptr));
         if (j.is_string()) {
             const auto s = j.get<std::string>();
@@ -177,7 +177,7 @@ struct IsVector<std::vector<T>> : std::true_type {
 };
 
 template <class V>
-Setter<V> compileValue(const Json& j, CompileContext& ctx, const std::string& path);
+Setter<V> compileValue(const Json& j, CompileContext& ctx, const JsonPath& path);
 
 // The fields and operations of one type.
 template <class T>
@@ -187,7 +187,7 @@ public:
         requires std::is_base_of_v<C, T>
     void field(std::string name, M C::*member) {
         descs_.push_back({std::move(name), [member](const Json& j, CompileContext& ctx,
-                                                     const std::string& path) -> Setter<T> {
+                                                     const JsonPath& path) -> Setter<T> {
                               Setter<M> set = compileValue<M>(j, ctx, path);
                               return [member, set = std::move(set)](T& t, const BuildContext& b) {
                                   set(static_cast<C&>(t).*member, b);
@@ -197,23 +197,33 @@ public:
     template <class C>
         requires std::is_base_of_v<C, T>
     void op(std::string name, void (C::*fn)()) {
-        ops_.emplace_back(std::move(name), [fn](Component& c) { (static_cast<C&>(static_cast<T&>(c)).*fn)(); });
+        Operation o;
+        o.call = [fn](Component& c) { (static_cast<C&>(static_cast<T&>(c)).*fn)(); };
+        ops_.emplace_back(std::move(name), std::move(o));
+    }
+    // An operation of one number; a binding gives it as "arg".
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    void op(std::string name, void (C::*fn)(float)) {
+        Operation o;
+        o.callWithNumber = [fn](Component& c, float v) { (static_cast<C&>(static_cast<T&>(c)).*fn)(v); };
+        ops_.emplace_back(std::move(name), std::move(o));
     }
     // Types with a lower priority wake before the others of the same file.
     void priority(int p) { priority_ = p; }
 
     std::vector<FieldDesc<T>>& descs() { return descs_; }
-    std::vector<std::pair<std::string, std::function<void(Component&)>>>& ops() { return ops_; }
+    std::vector<std::pair<std::string, Operation>>& ops() { return ops_; }
     int priorityValue() const { return priority_; }
 
 private:
     std::vector<FieldDesc<T>> descs_;
-    std::vector<std::pair<std::string, std::function<void(Component&)>>> ops_;
+    std::vector<std::pair<std::string, Operation>> ops_;
     int priority_ = 0;
 };
 
 template <class R>
-Setter<R> compileRecord(const Json& j, CompileContext& ctx, const std::string& path) {
+Setter<R> compileRecord(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (!j.is_object()) throw LoadError(path, "expected an object, got " + describeJson(j));
     Fields<R> fields;
     R::describe(fields);
@@ -222,8 +232,8 @@ Setter<R> compileRecord(const Json& j, CompileContext& ctx, const std::string& p
         const FieldDesc<R>* d = nullptr;
         for (const auto& f : fields.descs())
             if (f.name == it.key()) d = &f;
-        if (!d) throw LoadError(path + "." + it.key(), "unknown field");
-        setters.push_back(d->compile(it.value(), ctx, path + "." + it.key()));
+        if (!d) throw LoadError(path.key(it.key()), "unknown field");
+        setters.push_back(d->compile(it.value(), ctx, path.key(it.key())));
     }
     return [setters = std::move(setters)](R& r, const BuildContext& b) {
         for (const auto& s : setters) s(r, b);
@@ -231,7 +241,7 @@ Setter<R> compileRecord(const Json& j, CompileContext& ctx, const std::string& p
 }
 
 template <class T>
-Setter<Ref<T>> compileRef(const Json& j, CompileContext& ctx, const std::string& path) {
+Setter<Ref<T>> compileRef(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_null()) return [](Ref<T>& r, const BuildContext&) { r = nullptr; };
     const std::string s = j.is_string() ? j.get<std::string>() : std::string();
     if (s.size() < 2 || s[0] != '#')
@@ -255,10 +265,10 @@ Setter<Ref<T>> compileRef(const Json& j, CompileContext& ctx, const std::string&
     }
 }
 
-Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const std::string& path);
+Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const JsonPath& path);
 
 template <class V>
-Setter<V> compileValue(const Json& j, CompileContext& ctx, const std::string& path) {
+Setter<V> compileValue(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if constexpr (IsRef<V>::value) {
         return compileRef<typename IsRef<V>::Target>(j, ctx, path);
     } else if constexpr (IsVector<V>::value) {
@@ -267,7 +277,7 @@ Setter<V> compileValue(const Json& j, CompileContext& ctx, const std::string& pa
         std::vector<Setter<E>> items;
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i)
-            items.push_back(compileValue<E>(j[i], ctx, path + "[" + std::to_string(i) + "]"));
+            items.push_back(compileValue<E>(j[i], ctx, path.index(i)));
         return [items = std::move(items)](V& v, const BuildContext& b) {
             v.clear();
             v.resize(items.size());
@@ -284,7 +294,7 @@ Setter<V> compileValue(const Json& j, CompileContext& ctx, const std::string& pa
 }
 
 template <class T>
-int CompileContext::componentIndex(int oi, const std::string& type, const std::string& path) const {
+int CompileContext::componentIndex(int oi, const std::string& type, const JsonPath& path) const {
     const auto& comps = objects[oi].components;
     int found = -1;
     for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -322,14 +332,14 @@ bool Registry::add(std::string name) {
         for (auto& d : f.descs()) {
             info->fields.push_back(
                 {d.name, [compile = d.compile](const Json& j, CompileContext& ctx,
-                                               const std::string& path) -> Setter<Component> {
+                                               const JsonPath& path) -> Setter<Component> {
                      Setter<T> set = compile(j, ctx, path);
                      return [set = std::move(set)](Component& c, const BuildContext& b) {
                          set(static_cast<T&>(c), b);
                      };
                  }});
         }
-        for (auto& [n, fn] : f.ops()) info->operations[n] = Operation{fn};
+        for (auto& [n, op] : f.ops()) info->operations[n] = op;
     }
     insert(std::move(info));
     return true;

@@ -3,6 +3,7 @@
 // y down; a touch's movement is in pixels with x to the right and y up.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -62,26 +63,38 @@ private:
     PointerSample cur_, prev_;
 };
 
-// A timed list of pointer actions at simulated times: press at a point, drag by a movement,
-// release. Used by tests, the --input option and the autoplay.
+// A timed list of pointer actions at simulated times: press at a point, move or drag by a
+// movement, release. Used by tests, the --input option and the autoplay. Actions leave the list
+// as they are played, so a long run that keeps adding holds only what is still ahead.
 class ScriptedInput : public InputBackend {
 public:
     struct Action {
-        enum Kind { Press, Move, Release } kind;
+        enum Kind { Press, Move, Drag, Release } kind;
         double at;
-        Vec2 value;  // press: the point; move: the movement in pixels (x right, y down)
+        Vec2 value;        // press: the point; move and drag: the movement in pixels (x right, y down)
+        double over = 0;   // drag: seconds the movement is spread over
     };
     void press(double at, Vec2 point) { add({Action::Press, at, point}); }
     void move(double at, Vec2 delta) { add({Action::Move, at, delta}); }
+    // Moves by `delta` at an even speed from `at` to `at + over`, worked out frame by frame.
+    void drag(double at, Vec2 delta, double over) { add({Action::Drag, at, delta, over}); }
     void release(double at) { add({Action::Release, at, {0, 0}}); }
     void add(const Action& a);
-    bool finished() const { return next_ >= actions_.size(); }
+    bool finished() const { return actions_.empty() && drags_.empty(); }
+    // Actions not played yet, drags under way included.
+    std::size_t pending() const { return actions_.size() + drags_.size(); }
+    // Down at the end of the last sample.
+    bool held() const { return state_.down; }
 
     PointerSample sample(double now) override;
 
 private:
-    std::vector<Action> actions_;
-    std::size_t next_ = 0;
+    struct ActiveDrag {
+        double start, over;
+        Vec2 by, moved;
+    };
+    std::deque<Action> actions_;  // by time; the front is the next to play
+    std::vector<ActiveDrag> drags_;
     PointerSample state_;
 };
 

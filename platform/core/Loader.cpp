@@ -1,6 +1,7 @@
 #include "platform/core/Loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -10,10 +11,18 @@ namespace platform {
 
 namespace {
 
+// An object read but whose components are not compiled yet; its path step lives in a stable
+// list and points at its parent's.
 struct PendingObject {
     const Json* json;
-    std::string path;
+    const JsonPath* path;
 };
+
+// Objects nested deeper than this in one file are refused: real files stay far below it, and
+// it keeps a hostile file from exhausting the stack.
+constexpr int kMaxObjectDepth = 64;
+// Likewise for templates that place or name other templates, file within file.
+constexpr std::size_t kMaxTemplateDepth = 16;
 
 bool safeResource(std::string_view r) {
     if (r.empty() || r.front() == '/' || r.back() == '/') return false;
@@ -34,72 +43,75 @@ bool safeResource(std::string_view r) {
 const std::set<std::string, std::less<>> kObjectKeys = {
     "id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
 
-void collect(const Json& j, const std::string& path, int parent, CompileContext& ctx,
-             std::vector<Template::ObjectRecipe>& recipes, std::vector<PendingObject>& pending) {
+void collect(const Json& j, const JsonPath& path, int parent, int depth, CompileContext& ctx,
+             std::vector<Template::ObjectRecipe>& recipes, std::vector<PendingObject>& pending,
+             std::deque<JsonPath>& steps) {
+    if (depth > kMaxObjectDepth)
+        throw LoadError(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.is_object()) throw LoadError(path, "expected an object, got " + describeJson(j));
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!kObjectKeys.count(it.key())) throw LoadError(path + "." + it.key(), "unknown object key");
+        if (!kObjectKeys.count(it.key())) throw LoadError(path.key(it.key()), "unknown object key");
 
     Template::ObjectRecipe r;
     r.parent = parent;
     if (j.contains("name")) {
-        r.name = FieldCodec<std::string>::parse(j["name"], ctx, path + ".name");
+        r.name = FieldCodec<std::string>::parse(j["name"], ctx, path.key("name"));
         r.hasName = true;
     }
     if (j.contains("tag")) {
-        r.tag = FieldCodec<std::string>::parse(j["tag"], ctx, path + ".tag");
+        r.tag = FieldCodec<std::string>::parse(j["tag"], ctx, path.key("tag"));
         r.hasTag = true;
     }
     if (j.contains("layer")) {
-        r.layer = FieldCodec<int>::parse(j["layer"], ctx, path + ".layer");
-        if (r.layer < 0 || r.layer > 31) throw LoadError(path + ".layer", "expected a layer from 0 to 31");
+        r.layer = FieldCodec<int>::parse(j["layer"], ctx, path.key("layer"));
+        if (r.layer < 0 || r.layer > 31) throw LoadError(path.key("layer"), "expected a layer from 0 to 31");
         r.hasLayer = true;
     }
     if (j.contains("active")) {
-        r.active = FieldCodec<bool>::parse(j["active"], ctx, path + ".active");
+        r.active = FieldCodec<bool>::parse(j["active"], ctx, path.key("active"));
         r.hasActive = true;
     }
     if (j.contains("position")) {
-        r.position = FieldCodec<Vec3>::parse(j["position"], ctx, path + ".position");
+        r.position = FieldCodec<Vec3>::parse(j["position"], ctx, path.key("position"));
         r.hasPosition = true;
     }
     if (j.contains("rotation")) {
-        r.rotation = FieldCodec<Quat>::parse(j["rotation"], ctx, path + ".rotation");
+        r.rotation = FieldCodec<Quat>::parse(j["rotation"], ctx, path.key("rotation"));
         r.hasRotation = true;
     }
     if (j.contains("scale")) {
-        r.scale = FieldCodec<Vec3>::parse(j["scale"], ctx, path + ".scale");
+        r.scale = FieldCodec<Vec3>::parse(j["scale"], ctx, path.key("scale"));
         r.hasScale = true;
     }
 
     CompileContext::ObjectInfo info;
     if (j.contains("id")) {
-        info.id = FieldCodec<std::string>::parse(j["id"], ctx, path + ".id");
+        info.id = FieldCodec<std::string>::parse(j["id"], ctx, path.key("id"));
         if (info.id.empty() || info.id.find('/') != std::string::npos)
-            throw LoadError(path + ".id", "expected an id without '/'");
-        if (ctx.ids.count(info.id)) throw LoadError(path + ".id", "duplicate id \"" + info.id + "\"");
+            throw LoadError(path.key("id"), "expected an id without '/'");
+        if (ctx.ids.count(info.id)) throw LoadError(path.key("id"), "duplicate id \"" + info.id + "\"");
         ctx.ids[info.id] = static_cast<int>(recipes.size());
     }
 
     if (j.contains("template")) {
         if (j.contains("components") || j.contains("children"))
             throw LoadError(path, "a template instance takes no components or children of its own");
-        const std::string resource = FieldCodec<std::string>::parse(j["template"], ctx, path + ".template");
-        r.nested = ctx.loadTemplate(resource, path + ".template");
+        const std::string resource = FieldCodec<std::string>::parse(j["template"], ctx, path.key("template"));
+        r.nested = ctx.loadTemplate(resource, path.key("template"));
         info.components = r.nested->rootComponentTypes();
     } else {
         if (!r.hasName) r.name = info.id.empty() ? "Object" : info.id;
         if (j.contains("components")) {
             const Json& cs = j["components"];
-            if (!cs.is_array()) throw LoadError(path + ".components", "expected a list, got " + describeJson(cs));
+            if (!cs.is_array()) throw LoadError(path.key("components"), "expected a list, got " + describeJson(cs));
             for (std::size_t i = 0; i < cs.size(); ++i) {
-                const std::string cpath = path + ".components[" + std::to_string(i) + "]";
+                const JsonPath cpath = path.at("components", i);
                 const Json& c = cs[i];
                 if (!c.is_object() || !c.contains("type"))
                     throw LoadError(cpath, "expected an object with a \"type\"");
-                const std::string type = FieldCodec<std::string>::parse(c["type"], ctx, cpath + ".type");
+                const std::string type = FieldCodec<std::string>::parse(c["type"], ctx, cpath.key("type"));
                 const TypeInfo* t = Registry::instance().find(type);
-                if (!t) throw LoadError(cpath + ".type", "unknown component type \"" + type + "\"");
+                if (!t) throw LoadError(cpath.key("type"), "unknown component type \"" + type + "\"");
                 info.components.push_back(t);
                 r.components.push_back({t, true, {}});
             }
@@ -109,13 +121,15 @@ void collect(const Json& j, const std::string& path, int parent, CompileContext&
     const int self = static_cast<int>(recipes.size());
     recipes.push_back(std::move(r));
     ctx.objects.push_back(std::move(info));
-    pending.push_back({&j, path});
+    pending.push_back({&j, &path});
 
     if (j.contains("children")) {
         const Json& ch = j["children"];
-        if (!ch.is_array()) throw LoadError(path + ".children", "expected a list, got " + describeJson(ch));
-        for (std::size_t i = 0; i < ch.size(); ++i)
-            collect(ch[i], path + ".children[" + std::to_string(i) + "]", self, ctx, recipes, pending);
+        if (!ch.is_array()) throw LoadError(path.key("children"), "expected a list, got " + describeJson(ch));
+        for (std::size_t i = 0; i < ch.size(); ++i) {
+            const JsonPath& child = steps.emplace_back(&path, "children", i);
+            collect(ch[i], child, self, depth + 1, ctx, recipes, pending, steps);
+        }
     }
 }
 
@@ -123,18 +137,18 @@ void compileComponents(Template::ObjectRecipe& r, const PendingObject& p, Compil
     if (r.nested || !p.json->contains("components")) return;
     const Json& cs = (*p.json)["components"];
     for (std::size_t i = 0; i < cs.size(); ++i) {
-        const std::string cpath = p.path + ".components[" + std::to_string(i) + "]";
+        const JsonPath cpath = p.path->at("components", i);
         auto& recipe = r.components[i];
         for (auto it = cs[i].begin(); it != cs[i].end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
             if (key == "enabled") {
-                recipe.enabled = FieldCodec<bool>::parse(it.value(), ctx, cpath + ".enabled");
+                recipe.enabled = FieldCodec<bool>::parse(it.value(), ctx, cpath.key("enabled"));
                 continue;
             }
             const FieldDesc<Component>* f = recipe.type->field(key);
-            if (!f) throw LoadError(cpath + "." + key, "unknown field of " + recipe.type->name);
-            recipe.setters.push_back(f->compile(it.value(), ctx, cpath + "." + key));
+            if (!f) throw LoadError(cpath.key(key), "unknown field of " + recipe.type->name);
+            recipe.setters.push_back(f->compile(it.value(), ctx, cpath.key(key)));
         }
     }
 }
@@ -169,6 +183,8 @@ std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isS
     const std::filesystem::path file = assetsDir_ / (res + ".json");
     const std::string label = file.string();
     if (loading_.count(res)) return fail(label + ": $: the template refers to itself");
+    if (loading_.size() >= kMaxTemplateDepth)
+        return fail(label + ": $: templates nested deeper than " + std::to_string(kMaxTemplateDepth) + " files");
 
     std::ifstream in(file, std::ios::binary);
     std::error_code ec;
@@ -189,17 +205,14 @@ std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isS
 std::shared_ptr<const Template> Loader::compileText(std::string_view text, std::string_view label,
                                                     bool isScene, std::string* error) {
     const std::string name(label);
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        const std::string what = e.what();
-        const std::size_t at = what.find("parse error");
-        if (error) *error = name + ": $: malformed JSON (" + (at == std::string::npos ? what : what.substr(at)) + ")";
+    JsonProblem problem;
+    const std::optional<Json> doc = parseJson(text, problem);
+    if (!doc) {
+        if (error) *error = name + ": " + problem.path + ": " + problem.reason;
         return nullptr;
     }
     try {
-        return compile(doc, name, isScene);
+        return compile(*doc, name, isScene);
     } catch (const LoadError& e) {
         if (error) *error = name + ": " + e.jsonPath() + ": " + e.expected();
         return nullptr;
@@ -216,13 +229,14 @@ std::shared_ptr<Template> Loader::compile(const Json& doc, const std::string& la
     auto t = std::make_shared<Template>();
     CompileContext ctx(label, this);
     std::vector<PendingObject> pending;
+    std::deque<JsonPath> steps;
     if (isScene) {
         const Json& list = doc["objects"];
         if (!list.is_array()) throw LoadError("objects", "expected a list, got " + describeJson(list));
         for (std::size_t i = 0; i < list.size(); ++i)
-            collect(list[i], "objects[" + std::to_string(i) + "]", -1, ctx, t->objects_, pending);
+            collect(list[i], steps.emplace_back(nullptr, "objects", i), -1, 1, ctx, t->objects_, pending, steps);
     } else {
-        collect(doc["object"], "object", -1, ctx, t->objects_, pending);
+        collect(doc["object"], steps.emplace_back("object"), -1, 1, ctx, t->objects_, pending, steps);
     }
     for (std::size_t i = 0; i < t->objects_.size(); ++i) compileComponents(t->objects_[i], pending[i], ctx);
     return t;

@@ -23,7 +23,7 @@ using Setter = std::function<void(V&, const BuildContext&)>;
 
 // Compiles one field's JSON value into a setter; throws LoadError when the value is wrong.
 template <class T>
-using FieldCompiler = std::function<Setter<T>(const Json&, CompileContext&, const std::string& path)>;
+using FieldCompiler = std::function<Setter<T>(const Json&, CompileContext&, const JsonPath& path)>;
 
 template <class T>
 struct FieldDesc {
@@ -31,8 +31,11 @@ struct FieldDesc {
     FieldCompiler<T> compile;
 };
 
+// An operation a file can bind (a button's action) or a delayed call can name. It takes no
+// argument (`call`) or one number (`callWithNumber`, given by the binding's "arg").
 struct Operation {
     std::function<void(Component&)> call;
+    std::function<void(Component&, float)> callWithNumber;
 };
 
 struct TypeInfo {

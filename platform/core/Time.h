@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The longest simulated time a run, a screenshot or an input script may ask for: a day.
+inline constexpr double kMaxSimulatedSeconds = 24 * 3600;
+
 struct Time {
     float dt = 1.0f / 60.0f;      // duration of the last frame, seconds
     double now = 0;               // simulated seconds since start

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-LayerMask FieldCodec<LayerMask>::parse(const Json& j, CompileContext& ctx, const std::string& path) {
+LayerMask FieldCodec<LayerMask>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_number_integer()) {
         const std::int64_t v = j.get<std::int64_t>();
         if (v < INT32_MIN || v > UINT32_MAX) {
@@ -16,9 +16,9 @@ LayerMask FieldCodec<LayerMask>::parse(const Json& j, CompileContext& ctx, const
     if (j.is_array()) {
         LayerMask mask{0};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            const int layer = FieldCodec<int>::parse(j[i], ctx, path + "[" + std::to_string(i) + "]");
+            const int layer = FieldCodec<int>::parse(j[i], ctx, path.index(i));
             if (layer < 0 || layer > 31) {
-                throw LoadError(path + "[" + std::to_string(i) + "]", "expected a layer from 0 to 31");
+                throw LoadError(path.index(i), "expected a layer from 0 to 31");
             }
             mask.bits |= layerBit(layer);
         }

@@ -19,7 +19,7 @@ struct LayerMask {
 
 template <>
 struct FieldCodec<LayerMask> {
-    static LayerMask parse(const Json& j, CompileContext& ctx, const std::string& path);
+    static LayerMask parse(const Json& j, CompileContext& ctx, const JsonPath& path);
 };
 
 }  // namespace platform

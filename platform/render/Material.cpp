@@ -4,7 +4,7 @@
 namespace platform {
 
 std::shared_ptr<Material> FieldCodec<std::shared_ptr<Material>>::parse(const Json& j, CompileContext& ctx,
-                                                                        const std::string& path) {
+                                                                        const JsonPath& path) {
     if (j.is_null()) return nullptr;
     if (!j.is_object()) throw LoadError(path, "expected a material {\"color\": ...} or null, got " + describeJson(j));
     auto m = std::make_shared<Material>();

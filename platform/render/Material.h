@@ -23,7 +23,7 @@ public:
 // In files: {"color": "#rrggbb"}, or null for no material.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-    static std::shared_ptr<Material> parse(const Json& j, CompileContext& ctx, const std::string& path);
+    static std::shared_ptr<Material> parse(const Json& j, CompileContext& ctx, const JsonPath& path);
 };
 
 }  // namespace platform

@@ -15,9 +15,14 @@ public:
     int get(std::string_view key) const override;
     void set(std::string_view key, int value) override;
     bool has(std::string_view key) const override;
+    void update(const std::function<void(StoreTransaction&)>& body) override;
 
 private:
-    std::map<std::string, int, std::less<>> values_;
+    using Values = std::map<std::string, int, std::less<>>;
+    class Transaction;
+
+    Values values_;
+    Transaction* open_ = nullptr;  // the update() running now, if any
 };
 
 }  // namespace platform

@@ -2,9 +2,28 @@
 // Game code talks to this interface only; SqliteStore keeps it on disk, MemoryStore in tests.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace platform {
+
+// The keys as seen inside one update(): reads see the update's own writes, and nothing is
+// saved until the body has returned.
+class StoreTransaction {
+public:
+    virtual int get(std::string_view key) const = 0;
+    virtual bool has(std::string_view key) const = 0;
+    virtual void set(std::string_view key, int value) = 0;
+    // Adds `delta` to the key's value, stopping at INT_MIN and INT_MAX instead of wrapping, and
+    // returns the new value.
+    virtual int add(std::string_view key, int delta) = 0;
+
+protected:
+    ~StoreTransaction() = default;
+};
+
+// a + b, held at INT_MIN and INT_MAX.
+int saturatingAdd(int a, int b);
 
 class SettingsStore {
 public:
@@ -16,6 +35,13 @@ public:
     virtual void set(std::string_view key, int value) = 0;
     // Whether the key holds a value (a stored 0 counts).
     virtual bool has(std::string_view key) const = 0;
+
+    // Runs `body` and saves all of its writes or none of them: a body that throws saves nothing
+    // (the exception goes on to the caller), and so does a save that fails (which is logged). No
+    // other process writes the store between the body's reads and the save, so a read, add and
+    // write back loses nothing to a second game on the same data. Inside the body use only the
+    // transaction; an update() started inside another one joins it.
+    virtual void update(const std::function<void(StoreTransaction&)>& body) = 0;
 };
 
 }  // namespace platform

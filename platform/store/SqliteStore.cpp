@@ -2,7 +2,12 @@
 // one prepared write, each with bound parameters only.
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -111,6 +116,39 @@ bool needsTable(const SqliteConnection& db) {
     return false;
 }
 
+// The look at the schema and the table's creation are one write transaction: another game
+// starting at the same moment either made the table before we look or waits until ours is made.
+void makeTableIfEmpty(const SqliteConnection& db) {
+    db.exec("BEGIN IMMEDIATE");
+    try {
+        if (needsTable(db)) db.exec(kCreateTable);
+        db.exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// Held while a file judged unusable is looked at again and set aside, so that of several games
+// starting at once one sets it aside and the others find the fresh file it made. Without a lock
+// (the directory cannot be opened or locked), setting aside goes on unguarded.
+class DirLock {
+public:
+    explicit DirLock(const fs::path& dir)
+        : fd_(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~DirLock() {
+        if (fd_ >= 0) close(fd_);  // closing releases the lock
+    }
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+private:
+    int fd_;
+};
+
 // WAL lets other programs read while we write, and stays set in the file once made. Switching
 // needs the file to ourselves for a moment; while another program holds it, the old journal
 // (with synchronous=FULL) is just as durable, so that is no reason to give up the file.
@@ -178,12 +216,15 @@ Reading readValue(sqlite3_stmt* statement) {
 }  // namespace
 
 struct SqliteStore::Impl {
+    class Transaction;
+
     fs::path file;
     StoreLog log;
     SqliteConnection db;  // declared before the statements, so it outlives them
     Statement read;
     Statement write;
     std::map<std::string, std::string, std::less<>> noted;  // odd values already logged, by key
+    Transaction* open = nullptr;                            // the update() running now, if any
 
     Impl(fs::path file_, StoreLog log_, SqliteConnection db_)
         : file(std::move(file_)), log(std::move(log_)), db(std::move(db_)),
@@ -202,8 +243,95 @@ struct SqliteStore::Impl {
         if (const auto it = noted.find(key); it != noted.end()) noted.erase(it);
     }
 
+    int readKey(std::string_view key) {
+        sqlite3_stmt* statement = read.get();
+        const StatementUse use(statement);
+        bindKey(statement, key);
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) return 0;
+        if (rc != SQLITE_ROW) {
+            say("could not read '" + std::string(key) + "' from " + file.string() + " (" +
+                db.lastError() + "); read as 0");
+            return 0;
+        }
+        const Reading reading = readValue(statement);
+        if (!reading.note.empty()) noteOdd(key, reading.note);
+        return reading.value;
+    }
+
+    bool hasKey(std::string_view key) const {
+        sqlite3_stmt* statement = read.get();
+        const StatementUse use(statement);
+        bindKey(statement, key);
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            say("could not read '" + std::string(key) + "' from " + file.string() + " (" +
+                db.lastError() + ")");
+        return rc == SQLITE_ROW;
+    }
+
+    // False (with SQLite's reason in db.lastError()) when the write did not happen.
+    bool writeKey(std::string_view key, int value) {
+        sqlite3_stmt* statement = write.get();
+        const StatementUse use(statement);
+        bindKey(statement, key);
+        sqlite3_bind_int(statement, 2, value);
+        return sqlite3_step(statement) == SQLITE_DONE;
+    }
+
     static std::unique_ptr<Impl> openChecked(const fs::path& file, const StoreLog& log);
 };
+
+// Between BEGIN IMMEDIATE and COMMIT: the connection holds the file's write lock, so reads and
+// writes here are one step for every other process. When the transaction could not be begun or
+// a write failed, no more writes reach the file; they are kept here so that the body's own reads
+// still see them, and the whole update is dropped at the end.
+class SqliteStore::Impl::Transaction final : public StoreTransaction {
+public:
+    // Live unless `failure` says why the transaction could not be begun.
+    Transaction(Impl& store, std::string failure)
+        : store_(store), live_(failure.empty()), failure_(std::move(failure)) {}
+
+    int get(std::string_view key) const override {
+        if (const auto it = kept_.find(key); it != kept_.end()) return it->second;
+        return store_.readKey(key);
+    }
+    bool has(std::string_view key) const override { return kept_.find(key) != kept_.end() || store_.hasKey(key); }
+    void set(std::string_view key, int value) override {
+        writes_.emplace_back(std::string(key), value);
+        if (live_ && store_.writeKey(key, value)) return;
+        if (live_) failure_ = store_.db.lastError();
+        live_ = false;
+        kept_.insert_or_assign(std::string(key), value);
+    }
+    int add(std::string_view key, int delta) override {
+        const int sum = saturatingAdd(get(key), delta);
+        set(key, sum);
+        return sum;
+    }
+
+    bool live() const { return live_; }
+    const std::string& failure() const { return failure_; }
+    const std::vector<std::pair<std::string, int>>& writes() const { return writes_; }
+
+private:
+    Impl& store_;
+    bool live_;
+    std::string failure_;
+    std::map<std::string, int, std::less<>> kept_;
+    std::vector<std::pair<std::string, int>> writes_;
+};
+
+namespace {
+
+std::string listed(const std::vector<std::pair<std::string, int>>& writes) {
+    std::string out;
+    for (const auto& [key, value] : writes)
+        out += (out.empty() ? "'" : ", '") + key + "' = " + std::to_string(value);
+    return out;
+}
+
+}  // namespace
 
 // Opens `file` and checks that it can serve as the store. Throws Unusable when the file is the
 // problem, StoreError when something else is.
@@ -218,12 +346,11 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
         if (sqlite3_db_readonly(db.handle(), "main") == 1) throw Unusable{"it is read-only"};
         const std::string check = db.queryText("PRAGMA quick_check(1)");
         if (check != "ok") throw Unusable{"it failed its integrity check: " + check};
-        const bool create = needsTable(db);
-        useWriteAheadLog(db);
         // Each commit is synced before set() returns, so neither a killed process nor a power
         // cut loses a write that returned.
         db.exec("PRAGMA synchronous=FULL");
-        if (create) db.exec(kCreateTable);
+        makeTableIfEmpty(db);
+        useWriteAheadLog(db);
         return std::make_unique<Impl>(file, log, std::move(db));
     } catch (const SqliteFailure& failure) {
         if (existed && damageCode(failure.code)) throw Unusable{failure.reason};
@@ -233,6 +360,15 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
 
 SqliteStore::SqliteStore(const fs::path& file, StoreLog log) {
     std::string reason;
+    try {
+        impl_ = Impl::openChecked(file, log);
+        return;
+    } catch (const Unusable& unusable) {
+        reason = unusable.reason;
+    }
+    // Another game may have judged the same file a moment ago and already put a fresh one in its
+    // place: look again under the lock, and never set aside a file that passes.
+    const DirLock lock(file.parent_path());
     try {
         impl_ = Impl::openChecked(file, log);
         return;
@@ -260,27 +396,15 @@ SqliteStore::SqliteStore(SqliteStore&&) noexcept = default;
 SqliteStore& SqliteStore::operator=(SqliteStore&&) noexcept = default;
 
 int SqliteStore::get(std::string_view key) const {
-    sqlite3_stmt* statement = impl_->read.get();
-    const StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return 0;
-    if (rc != SQLITE_ROW) {
-        impl_->say("could not read '" + std::string(key) + "' from " + impl_->file.string() + " (" +
-                   impl_->db.lastError() + "); read as 0");
-        return 0;
-    }
-    const Reading reading = readValue(statement);
-    if (!reading.note.empty()) impl_->noteOdd(key, reading.note);
-    return reading.value;
+    return impl_->open ? impl_->open->get(key) : impl_->readKey(key);
 }
 
 void SqliteStore::set(std::string_view key, int value) {
-    sqlite3_stmt* statement = impl_->write.get();
-    const StatementUse use(statement);
-    bindKey(statement, key);
-    sqlite3_bind_int(statement, 2, value);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    if (impl_->open) {
+        impl_->open->set(key, value);
+        return;
+    }
+    if (!impl_->writeKey(key, value)) {
         impl_->say("could not save '" + std::string(key) + "' = " + std::to_string(value) +
                    " to " + impl_->file.string() + " (" + impl_->db.lastError() + ")");
         return;
@@ -289,14 +413,39 @@ void SqliteStore::set(std::string_view key, int value) {
 }
 
 bool SqliteStore::has(std::string_view key) const {
-    sqlite3_stmt* statement = impl_->read.get();
-    const StatementUse use(statement);
-    bindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        impl_->say("could not read '" + std::string(key) + "' from " + impl_->file.string() + " (" +
-                   impl_->db.lastError() + ")");
-    return rc == SQLITE_ROW;
+    return impl_->open ? impl_->open->has(key) : impl_->hasKey(key);
+}
+
+void SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
+    Impl& store = *impl_;
+    if (store.open) {
+        body(*store.open);
+        return;
+    }
+    const bool begun = sqlite3_exec(store.db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    Impl::Transaction transaction(store, begun ? "" : store.db.lastError());
+    store.open = &transaction;
+    const auto rollBack = [&] {
+        store.open = nullptr;
+        if (begun) sqlite3_exec(store.db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    try {
+        body(transaction);
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+    if (transaction.live() &&
+        sqlite3_exec(store.db.handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        store.open = nullptr;
+        for (const auto& write : transaction.writes()) store.forget(write.first);
+        return;
+    }
+    const std::string failure = transaction.live() ? store.db.lastError() : transaction.failure();
+    rollBack();
+    if (!transaction.writes().empty())
+        store.say("could not save " + listed(transaction.writes()) + " to " + store.file.string() +
+                  " (" + failure + "); none of them was saved");
 }
 
 const fs::path& SqliteStore::path() const { return impl_->file; }

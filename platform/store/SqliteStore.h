@@ -11,8 +11,9 @@
 namespace platform {
 
 // Every get() reads the file (no cache), so a value another program wrote is seen at the next
-// read. Every set() is its own committed transaction, synced to disk (write-ahead log,
-// synchronous=FULL) before it returns. Use from one thread. A moved-from store may only be
+// read. Every set() and every update() is one committed transaction, synced to disk (write-ahead
+// log, synchronous=FULL) before it returns; an update() holds the file's write lock from its
+// first read to its commit (BEGIN IMMEDIATE). Use from one thread. A moved-from store may only be
 // destroyed or assigned to.
 class SqliteStore final : public SettingsStore {
 public:
@@ -33,6 +34,7 @@ public:
     int get(std::string_view key) const override;
     void set(std::string_view key, int value) override;
     bool has(std::string_view key) const override;
+    void update(const std::function<void(StoreTransaction&)>& body) override;
 
     const std::filesystem::path& path() const;
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/LoadError.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -23,9 +24,17 @@ Vec2 pair(const Json& j, const std::string& path) {
 }
 
 double seconds(const Json& j, const std::string& path) {
-    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0)
-        throw LoadError(path, "expected a time in seconds, 0 or more");
+    if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < 0 ||
+        j.get<double>() > kMaxSimulatedSeconds)
+        throw LoadError(path, "expected a time in seconds from 0 to " + std::to_string(static_cast<int>(kMaxSimulatedSeconds)) +
+                                  " (a day)");
     return j.get<double>();
+}
+
+std::string uiPath(const Json& j, const std::string& path) {
+    if (!j.is_string() || j.get<std::string>().empty())
+        throw LoadError(path, "expected the path of a UI object, e.g. \"StartMenu/PlayButton\"");
+    return j.get<std::string>();
 }
 
 // A tap path starts below a canvas root ("StartMenu/PlayButton"); a full scene path that names
@@ -43,7 +52,6 @@ const SceneObject* findTapTarget(const Scene& scene, std::string_view path) {
 std::optional<InputScript> InputScript::parse(const Json& doc, const std::string& label, Engine& engine,
                                               std::string& problem) {
     InputScript script(engine);
-    const float dt = engine.config().dt;
     try {
         if (!doc.is_array()) throw LoadError("$", "expected a list of actions");
         for (std::size_t i = 0; i < doc.size(); ++i) {
@@ -52,7 +60,8 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
             path += ']';
             const Json& a = doc[i];
             if (!a.is_object() || !a.contains("at")) throw LoadError(path, "expected an object with \"at\"");
-            const double at = seconds(a["at"], path + ".at");
+            Entry e;
+            e.at = seconds(a["at"], path + ".at");
             int kinds = 0;
             for (auto it = a.begin(); it != a.end(); ++it) {
                 const std::string& key = it.key();
@@ -60,66 +69,99 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
                 if (key == "at" || key == "over") continue;
                 ++kinds;
                 if (key == "press") {
-                    script.pointer_.press(at, pair(it.value(), kpath));
+                    if (it.value().is_string()) {
+                        e.kind = Entry::PressOn;
+                        e.path = uiPath(it.value(), kpath);
+                    } else {
+                        e.kind = Entry::PressAt;
+                        if (!it.value().is_array())
+                            throw LoadError(kpath, "expected [x, y] in pixels or the path of a UI object");
+                        e.value = pair(it.value(), kpath);
+                    }
                 } else if (key == "release") {
                     if (!it.value().is_boolean() || !it.value().get<bool>()) throw LoadError(kpath, "expected true");
-                    script.pointer_.release(at);
+                    e.kind = Entry::Release;
                 } else if (key == "tap") {
-                    if (!it.value().is_string() || it.value().get<std::string>().empty())
-                        throw LoadError(kpath, "expected the path of a UI object, e.g. \"StartMenu/PlayButton\"");
-                    script.taps_.push_back({at, it.value().get<std::string>()});
+                    e.kind = Entry::Tap;
+                    e.path = uiPath(it.value(), kpath);
                 } else if (key == "drag") {
-                    const Vec2 by = pair(it.value(), kpath);
-                    const double over = a.contains("over") ? seconds(a["over"], path + ".over") : 0.0;
-                    const int steps = std::max(1, static_cast<int>(std::ceil(over / dt - 1e-6)));
-                    for (int s = 0; s < steps; ++s)
-                        script.pointer_.move(at + s * static_cast<double>(dt), by / static_cast<float>(steps));
+                    e.kind = Entry::Drag;
+                    e.value = pair(it.value(), kpath);
+                    e.over = a.contains("over") ? seconds(a["over"], path + ".over") : 0.0;
                 } else {
                     throw LoadError(kpath, "unknown action (press, drag, release or tap)");
                 }
             }
             if (kinds != 1) throw LoadError(path, "expected exactly one of press, drag, release, tap");
+            if (a.contains("over") && e.kind != Entry::Drag) throw LoadError(path + ".over", "only a drag takes \"over\"");
+            script.entries_.push_back(std::move(e));
         }
     } catch (const LoadError& e) {
         problem = label + ": " + e.what();
         return std::nullopt;
     }
-    std::stable_sort(script.taps_.begin(), script.taps_.end(), [](const Tap& a, const Tap& b) { return a.at < b.at; });
+    std::stable_sort(script.entries_.begin(), script.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.at < b.at; });
     return script;
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, Engine& engine, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = file.string() + ": cannot read the file";
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        problem = file.string() + ": " + why;
         return std::nullopt;
-    }
+    };
+    // A device or a pipe (/dev/zero) would be read for ever, a huge file all into memory.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot read the file");
+    if (size > kMaxFileBytes)
+        return fail("larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the file");
     std::stringstream text;
     text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        problem = file.string() + ": $: malformed JSON";
-        return std::nullopt;
-    }
-    return parse(doc, file.string(), engine, problem);
+    JsonProblem parseProblem;
+    const std::optional<Json> doc = parseJson(text.str(), parseProblem);
+    if (!doc) return fail(parseProblem.path + ": " + parseProblem.reason);
+    return parse(*doc, file.string(), engine, problem);
 }
 
-void InputScript::startDueTaps(double now) {
-    while (nextTap_ < taps_.size() && taps_[nextTap_].at <= now + 1e-9) {
-        const Tap& tap = taps_[nextTap_++];
-        const SceneObject* target = findTapTarget(engine_->scene(), tap.path);
+// Hands a due action to the pointer at its own time; UI objects are looked up now.
+void InputScript::play(const Entry& e) {
+    auto say = [&](const std::string& what) {
+        engine_->log().line("input: " + std::string(e.kind == Entry::Tap ? "tap" : "press") + " at " +
+                            std::to_string(e.at) + " s on \"" + e.path + "\": " + what);
+    };
+    Vec2 point = e.value;
+    if (e.kind == Entry::PressOn || e.kind == Entry::Tap) {
+        if (e.kind == Entry::Tap && held_) return say("refused, a press is held (release it first)");
+        const SceneObject* target = findTapTarget(engine_->scene(), e.path);
         const UiRect* rect = target ? target->getComponent<UiRect>() : nullptr;
-        if (!rect || !target->activeInHierarchy()) {
-            engine_->log().line("input: tap at " + std::to_string(tap.at) + " s: no active UI object \"" + tap.path + "\"");
-            continue;
-        }
-        pointer_.press(now, rect->screenRect().center());
-        pointer_.release(now + 1e-6);  // seen in the next frame
+        if (!rect || !target->activeInHierarchy()) return say("no active UI object there; skipped");
+        point = rect->screenRect().center();
+    }
+    switch (e.kind) {
+        case Entry::PressAt:
+        case Entry::PressOn:
+            pointer_.press(e.at, point);
+            held_ = true;
+            break;
+        case Entry::Tap:
+            pointer_.press(e.at, point);
+            pointer_.release(e.at);  // one edge a frame: seen in the next frame
+            break;
+        case Entry::Drag: pointer_.drag(e.at, e.value, e.over); break;
+        case Entry::Release:
+            pointer_.release(e.at);
+            held_ = false;
+            break;
     }
 }
 
 PointerSample InputScript::sample(double now) {
-    startDueTaps(now);
+    while (next_ < entries_.size() && entries_[next_].at <= now + 1e-9) play(entries_[next_++]);
     return pointer_.sample(now);
 }
 

@@ -2,13 +2,17 @@
 //
 //   [{"at": 0.5, "tap": "StartMenu/PlayButton"},          press and release at a UI object's centre
 //    {"at": 2.0, "press": [540, 1200]},                    press at a screen point (pixels, y down)
+//    {"at": 2.0, "press": "GameMenu/ItemRoot/Item0"},      press at a UI object's centre
 //    {"at": 2.1, "drag": [120, 0], "over": 0.5},           move by (dx, dy), spread over seconds
 //    {"at": 3.0, "release": true}]
 //
-// A tap names a path below the canvas root (the canvas's own name may lead it); the object's rect is read when the tap is due,
-// and the release follows one frame after the press.
+// A UI object is named by its path below the canvas root (the canvas's own name may lead it);
+// its rect is read when the action is due, and a tap's release follows one frame after its
+// press. A tap while a press is held, or at an object that is missing or inactive, is skipped
+// with a log line. Times and drag lengths are limited to a day.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,10 +27,17 @@ class Engine;
 
 class InputScript : public InputBackend {
 public:
-    struct Tap {
-        double at;
-        std::string path;
+    // One action of the file, in file order until sorted by time.
+    struct Entry {
+        enum Kind { PressAt, PressOn, Drag, Release, Tap } kind = Release;
+        double at = 0;
+        Vec2 value{0, 0};  // PressAt: the point; Drag: the movement
+        double over = 0;   // Drag: seconds
+        std::string path;  // PressOn, Tap: the UI object
     };
+
+    // A script file larger than this is refused.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 
     // Parses a script; nullopt with one line in `problem` (file: JSON path: what was expected).
     static std::optional<InputScript> parse(const Json& doc, const std::string& label, Engine& engine,
@@ -35,16 +46,17 @@ public:
                                            std::string& problem);
 
     PointerSample sample(double now) override;
-    bool finished() const { return nextTap_ >= taps_.size() && pointer_.finished(); }
+    bool finished() const { return next_ >= entries_.size() && pointer_.finished(); }
 
 private:
     explicit InputScript(Engine& engine) : engine_(&engine) {}
-    void startDueTaps(double now);
+    void play(const Entry& e);
 
     Engine* engine_;
-    ScriptedInput pointer_;
-    std::vector<Tap> taps_;  // by time
-    std::size_t nextTap_ = 0;
+    ScriptedInput pointer_;  // what is due and not yet played (one edge a frame)
+    std::vector<Entry> entries_;  // by time
+    std::size_t next_ = 0;
+    bool held_ = false;  // a press is held, as far as the script has gone
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/trace/TraceWriter.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -11,6 +12,8 @@ TraceWriter::~TraceWriter() {
 }
 
 bool TraceWriter::open(const std::filesystem::path& file, std::string& problem) {
+    file_ = file;
+    writeError_.clear();
     out_.open(file, std::ios::out | std::ios::trunc);
     if (!out_) {
         problem = "--trace: cannot write \"" + file.string() + "\": " + std::strerror(errno);
@@ -22,7 +25,7 @@ bool TraceWriter::open(const std::filesystem::path& file, std::string& problem) 
 }
 
 void TraceWriter::write(std::string_view type, const Json& fields) {
-    if (!out_.is_open()) return;
+    if (!out_.is_open() || !writeError_.empty()) return;
     nlohmann::ordered_json line;
     line["t"] = engine_.time().now;
     line["frame"] = engine_.time().frameCount;
@@ -32,7 +35,11 @@ void TraceWriter::write(std::string_view type, const Json& fields) {
         for (auto it = fields.begin(); it != fields.end(); ++it)
             if (!line.contains(it.key())) line[it.key()] = it.value();
     // Flushed per line, so a run that stops early still leaves what happened up to then.
+    errno = 0;
     out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+    if (!out_)
+        writeError_ = "--trace: cannot write \"" + file_.string() + "\": " +
+                      (errno ? std::strerror(errno) : "write failed");
 }
 
 }  // namespace platform

@@ -28,10 +28,15 @@ public:
     // Writes one event line; `fields` (a JSON object) follow "t", "frame" and "type" (fields of
     // those names are dropped).
     void write(std::string_view type, const Json& fields);
+    // Set once a line could not be written (a full disk, say): what went wrong, naming the file.
+    // Nothing more is written after it.
+    const std::string& writeError() const { return writeError_; }
 
 private:
     Engine& engine_;
     std::ofstream out_;
+    std::filesystem::path file_;
+    std::string writeError_;
     int logSink_ = 0;
 };
 

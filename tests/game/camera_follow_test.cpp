@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/flow/GameState.h"
+#include "platform/core/Registry.h"
 #include "player_fixture.h"
 
 namespace {
@@ -160,6 +161,26 @@ TEST(CameraOrbit, ThePitchLimitInForceCanBeLoweredAndPutBack) {
     EXPECT_NEAR(w.cam().angleV, 30, 1e-4f);
 }
 
+// The three angle operations are registered, so that a scene's buttons can be bound to them.
+TEST(CameraOrbit, TheAngleOperationsCanBeBoundByName) {
+    AvatarWorld w;
+    ASSERT_TRUE(w.ok());
+    game::GameCamera& cam = w.cam();
+    const platform::Registry& registry = platform::Registry::instance();
+    const platform::Operation* lower = registry.findOperation(cam, "SetMaxVerticalAngle");
+    const platform::Operation* reset = registry.findOperation(cam, "ResetMaxVerticalAngle");
+    const platform::Operation* bounce = registry.findOperation(cam, "BounceVertical");
+    ASSERT_TRUE(lower && lower->callWithNumber);
+    ASSERT_TRUE(reset && reset->call);
+    ASSERT_TRUE(bounce && bounce->callWithNumber);
+    lower->callWithNumber(cam, 12);
+    EXPECT_EQ(cam.targetMaxVerticalAngle, 12);
+    reset->call(cam);
+    EXPECT_EQ(cam.targetMaxVerticalAngle, 30);
+    bounce->callWithNumber(cam, 7);
+    EXPECT_EQ(cam.recoilAngle, 7);
+}
+
 // The lift comes after the clamps, so a pitch at its limit rests one frame's lift beyond it.
 TEST(CameraOrbit, RecoilLiftsThePitchEveryFrame) {
     struct Case {
@@ -262,6 +283,76 @@ TEST(CameraPlacements, EachHeadingPutsTheCameraBehindTheAvatar) {
         if (op == "die") w.cam().SwithDieCam();
         EXPECT_NEAR(glm::distance(w.camera(), c.expected), 0, 1e-4f);
         EXPECT_NEAR(angleBetween(w.cam().transform().rotation(), untouched), 0, 1e-3f);
+    }
+}
+
+// A shake of the camera root shows in every mode, on top of the place the mode computes: the same
+// run without the shake gives that place frame by frame.
+TEST(CameraShake, ShowsInEveryModeWithoutChangingWhatTheModeComputes) {
+    struct Case {
+        const char* what;
+        bool jeep;
+        std::function<void(AvatarWorld&)> setUp;  // brings a world into the mode
+        bool finger;                              // a finger dragging from then on
+    };
+    const auto cover = [](AvatarWorld& w) {
+        w.gm().TapToPlay();
+        holdAvatar(w, w.avatar());
+        w.gm().currentGameState = GAME_STATE::COVER;
+    };
+    const Case cases[] = {
+        {"ready", false, [](AvatarWorld&) {}, false},
+        {"walking", false, [](AvatarWorld& w) { w.gm().TapToPlay(); }, false},
+        {"cover", false, cover, false},
+        {"shooting on foot", false, cover, true},
+        {"shooting on the jeep", true, cover, true},
+        {"win", false, [](AvatarWorld& w) { w.gm().TapToPlay(); w.gm().GameWin(); }, false},
+        {"death", false, [](AvatarWorld& w) { w.gm().TapToPlay(); w.gm().GameOver(); }, false},
+    };
+    struct Frame {
+        Vec3 camera, view, shake;
+        Quat rotation;
+    };
+    const int kFrames = 40;  // the shake lasts 30
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = [&c](bool shake) {
+            LevelPlan plan;
+            plan.car = c.jeep;
+            AvatarWorld w(plan);
+            EXPECT_TRUE(w.ok());
+            std::vector<Frame> frames;
+            if (!w.ok()) return frames;
+            c.setUp(w);
+            if (c.finger)
+                w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(Vec3{2, -1, 0}, 1));
+            w.engine().runFor(0.25);
+            const platform::Transform& root = w.find("CamRoot").transform();
+            const Vec3 rest = root.position();
+            if (shake) w.gm().startRoutine(w.gm().CamShakeIE(0.5f, 0.2f));
+            for (int i = 0; i < kFrames; ++i) {
+                w.engine().step();
+                frames.push_back({w.camera(), w.cam().ViewPosition(), root.position() - rest,
+                                  w.cam().transform().rotation()});
+            }
+            return frames;
+        };
+        const std::vector<Frame> calm = run(false);
+        const std::vector<Frame> shaken = run(true);
+        ASSERT_EQ(calm.size(), static_cast<std::size_t>(kFrames));
+        ASSERT_EQ(shaken.size(), calm.size());
+        float largest = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            SCOPED_TRACE(i);
+            const Frame& a = calm[static_cast<std::size_t>(i)];
+            const Frame& b = shaken[static_cast<std::size_t>(i)];
+            largest = std::max(largest, glm::length(b.shake));
+            EXPECT_NEAR(glm::distance(b.view, a.camera), 0, 1e-4f) << "the mode computes the same place";
+            EXPECT_NEAR(glm::distance(b.camera, a.camera + b.shake), 0, 1e-4f) << "and the shake shows on it";
+            EXPECT_NEAR(angleBetween(b.rotation, a.rotation), 0, 1e-3f);
+        }
+        EXPECT_GT(largest, 0.05f) << "the root was shaken";
+        EXPECT_EQ(shaken.back().shake, Vec3(0, 0, 0)) << "and put back";
     }
 }
 

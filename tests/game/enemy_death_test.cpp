@@ -82,6 +82,28 @@ TEST_F(Death, TheLastDeathOfAWaveMovesTheLevelOnOnce) {
     EXPECT_EQ(level->currentSegment, 0);
 }
 
+// The level data keeps the counts: a soldier that was never (or is no longer) on its live list
+// counts nothing when it dies, and moves nothing on.
+TEST_F(Death, ASoldierOffTheLiveListCountsNothing) {
+    game::EnemyWave& wave = addWave();
+    platform::Transform& p = addPoint(wave, {0, 0, 0});
+    const Soldier s = addSoldier(p.position());
+    const Soldier other = addSoldier({3, 0, 0});
+    std::erase(level->enemyControlList, platform::Ref<EnemyBase>(s.controller));
+    level->currentEnemyInSegment = 1;
+    start(s, &p);
+    s.controller->Dead();
+    EXPECT_EQ(s.state(), State::Die);
+    EXPECT_FALSE(taken(p)) << "its own point is still freed";
+    EXPECT_EQ(level->currentEnemyInSegment, 1);
+    EXPECT_EQ(level->enemyControlList.size(), 1u);
+    EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::COVER);
+
+    other.controller->Dead();
+    EXPECT_EQ(level->currentEnemyInSegment, 0);
+    EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::WIN) << "the listed one was the last";
+}
+
 TEST_F(Death, TheLastDeathOfTheLastWaveWinsTheLevel) {
     game::EnemyWave& wave = addWave();
     platform::Transform& p = addPoint(wave, {0, 0, 0});

@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "game/enemies/EnemyBase.h"
-#include "game/enemies/EnemyHealth.h"
-#include "game/enemies/EnemyWeapon.h"
-#include "game/enemies/EnemyWeapon.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Engine.h"
@@ -21,7 +18,7 @@
 
 namespace flowtest {
 
-// Records what the level data asks of an enemy; its death is the one every enemy kind reports.
+// Records what the level data asks of an enemy; its death ends as every enemy kind's does.
 class TestEnemy : public game::EnemyBase {
 public:
     int inits = 0;
@@ -31,7 +28,7 @@ public:
     void Init() override { ++inits; }
     void TargetToPatrol(platform::Transform* pos) override { targets.push_back(pos); }
     void StayInCop() override { ++stays; }
-    void Dead() override { game::GameManager::instance->levelData->EnemyDied(*this); }
+    void Dead() override { LeaveLevel(); }
 
     static void describe(platform::Fields<TestEnemy>& f) { describeBase(f); }
 };
@@ -71,7 +68,8 @@ public:
     game::GameLevelData& level() const;
     // The live enemies, in list order.
     std::vector<TestEnemy*> enemies() const;
-    void kill(TestEnemy& enemy) const { level().EnemyDied(enemy); }
+    // As a shot or a blast ends it: through the enemy's own Dead().
+    static void kill(TestEnemy& enemy) { enemy.Dead(); }
     void killAll() const;
 
     // The scripted pointer: actions at the current time are seen by the next frame.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "flow_fixture.h"
 #include "game/flow/SaveKeys.h"
@@ -82,8 +84,13 @@ TEST(FlowLevelNumber, MissingOrRefusedTemplateFallsBackToLevelOneWithOneLine) {
         const char* level2;  // the text of levels/Level2, or null to remove it
         const char* mentions;
     };
+    std::ifstream fixtureLevel2(flowtest::fixtureAssets() / "levels/Level2.json");
+    std::string neverWon{std::istreambuf_iterator<char>(fixtureLevel2), {}};
+    neverWon.replace(neverWon.find("templates/TestEnemy"), 19, "templates/BareEnemy");
     const Case cases[] = {
         {"missing", nullptr, "Level2"},
+        {"an enemy that never dies", neverWon.c_str(),
+         "object.children[2].components[0].enemyModelList[0].enemyTemplate: the enemy of \"templates/BareEnemy\""},
         {"malformed", R"({"object": {"name": )", "malformed JSON"},
         {"breaks a data limit", R"({"object": {"components": [{"type": "GameLevelData", "playerHP": 10}]}})",
          "levelSegmentList"},
@@ -106,6 +113,16 @@ TEST(FlowLevelNumber, MissingOrRefusedTemplateFallsBackToLevelOneWithOneLine) {
         EXPECT_NE(g.logLines[0].find("level 1"), std::string::npos) << g.logLines[0];
         EXPECT_EQ(g.events("scene").at(0)["level"], 1);
         g.step(3);  // the scene runs on without a level 2
+
+        // Level 1 throughout: its title and number, and its win stores level 2 with its reward.
+        EXPECT_EQ(title(g), "第1关");
+        EXPECT_EQ(g.gm().GetCurrentLevel(), 1);
+        EXPECT_EQ(g.engine.store().get(CurrentLevel), 2) << "nothing stored is lost before the win";
+        g.gm().GameWin();
+        g.runFor(2.1);
+        EXPECT_EQ(g.engine.store().get(CurrentLevel), 2);
+        EXPECT_EQ(g.engine.store().get(game::SaveKeys::Coin), g.gm().levelData->reward);
+        EXPECT_EQ(g.gm().levelData->reward, 50);
     }
 }
 

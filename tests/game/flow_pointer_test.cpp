@@ -1,5 +1,5 @@
 // The controller's per-frame pointer handling: cover and shooting by level type, and the frozen
-// step while the pointer rests on a HUD button.
+// step while the pointer rests on a HUD button (where a lift still takes cover on foot).
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
@@ -80,7 +80,13 @@ TEST(FlowPointer, APointerOnAHudButtonFreezesTheStepInEveryState) {
             g.find("Player")->getComponent<platform::BoxCollider>()->setSize({2, 2, 2});
             g.gm().currentGameState = c.state;
             g.step();
-            if (onButton) {
+            if (onButton && c.state == GAME_STATE::SHOOTING) {
+                // The one exception: a finger lifted over a button still takes cover.
+                EXPECT_EQ(g.gm().currentGameState, GAME_STATE::COVER);
+                EXPECT_EQ(bodySize(g), game::Player::kCoverSize);
+                g.step(3);
+                EXPECT_EQ(g.gm().currentGameState, GAME_STATE::COVER) << "and stays there";
+            } else if (onButton) {
                 EXPECT_EQ(g.gm().currentGameState, c.state);
                 EXPECT_EQ(bodySize(g), (platform::Vec3{2, 2, 2}));
             } else if (c.state == GAME_STATE::COVER) {

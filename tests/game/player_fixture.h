@@ -196,7 +196,14 @@ public:
         std::filesystem::create_directories(dir_ / "templates");
         std::filesystem::create_directories(dir_ / "scenes");
         write("levels/Level1.json", levelJson(plan));
-        write("templates/Dummy.json", {{"object", {{"name", "Dummy"}, {"components", json::array({{{"type", "EnemyBase"}}})}}}});
+        // An enemy the level checker accepts: its health hands its death to it and a shot can reach it.
+        write("templates/Dummy.json",
+              {{"object",
+                {{"id", "d"},
+                 {"name", "Dummy"},
+                 {"components", json::array({{{"type", "TestEnemy"}, {"enemyHealth", "#d/EnemyHealth"}},
+                                             {{"type", "EnemyHealth"}, {"enemyController", "#d/TestEnemy"}},
+                                             {{"type", "SphereCollider"}}})}}}});
         json scene = sceneJson();
         if (plan.guns) addGuns(scene);
         write("scenes/fixture.json", scene);

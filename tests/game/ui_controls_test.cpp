@@ -74,6 +74,68 @@ TEST_F(MainSceneUi, TappingPlayLeavesReady) {
     EXPECT_FALSE(Find("StartMenu")->activeInHierarchy());
 }
 
+// A script presses at a UI object as it can at a point; a tap while the finger is down is refused
+// with a line, never merged into the held press.
+TEST_F(MainSceneUi, ScriptPressesAtUiPathsAndRefusesTapsWhileAPressIsHeld) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool leavesReady;
+        const char* logs;  // fragment of a log line, or ""
+    };
+    const Case cases[] = {
+        {"press at the play button, then release",
+         R"([{"at": 0.3, "press": "StartMenu/PlayButton"}, {"at": 0.5, "release": true}])", true, ""},
+        {"press and release at a corner", R"([{"at": 0.3, "press": [2, 2]}, {"at": 0.5, "release": true}])", false, ""},
+        {"tap while a press is held",
+         R"([{"at": 0.2, "press": [2, 2]}, {"at": 0.3, "tap": "StartMenu/PlayButton"}, {"at": 0.5, "release": true}])",
+         false, "tap at 0.300000 s on \"StartMenu/PlayButton\": refused, a press is held"},
+        {"tap after the release",
+         R"([{"at": 0.2, "press": [2, 2]}, {"at": 0.3, "release": true}, {"at": 0.3, "tap": "StartMenu/PlayButton"}])",
+         true, ""},
+        {"press at a missing object",
+         R"([{"at": 0.3, "press": "StartMenu/NoSuchButton"}, {"at": 0.5, "release": true}])", false,
+         "press at 0.300000 s on \"StartMenu/NoSuchButton\": no active UI object there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<std::string> lines;
+        engine->log().addSink([&lines](std::string_view l) { lines.emplace_back(l); });
+        std::string problem;
+        auto input = platform::InputScript::parse(platform::Json::parse(c.script), "script", *engine, problem);
+        ASSERT_TRUE(input) << problem;
+        engine->service<platform::Input>().setBackend(std::make_unique<platform::InputScript>(std::move(*input)));
+        engine->runFor(0.8);
+        EXPECT_EQ(game::GameManager::instance->currentGameState != GAME_STATE::READY, c.leavesReady);
+        bool logged = false;
+        for (const auto& l : lines) logged = logged || (*c.logs && l.find(c.logs) != std::string::npos);
+        EXPECT_EQ(logged, *c.logs != '\0');
+    }
+}
+
+TEST_F(MainSceneUi, ScriptRefusesAbsurdTimesAndMisplacedValuesWithALine) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"([{"at": 1, "drag": [10, 0], "over": 1e7}])", "script: [0].over: expected a time in seconds from 0 to 86400"},
+        {R"([{"at": 1, "drag": [10, 0], "over": 1e12}])", "script: [0].over: expected a time"},
+        {R"([{"at": 1e300, "release": true}])", "script: [0].at: expected a time"},
+        {R"([{"at": -1, "release": true}])", "script: [0].at: expected a time"},
+        {R"([{"at": 1, "press": ""}])", "script: [0].press: expected the path of a UI object"},
+        {R"([{"at": 1, "press": 5}])", "script: [0].press: expected [x, y] in pixels or the path of a UI object"},
+        {R"([{"at": 1, "press": [1, 2], "over": 2}])", "script: [0].over: only a drag takes \"over\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string problem;
+        EXPECT_FALSE(platform::InputScript::parse(platform::Json::parse(c.script), "script", *engine, problem));
+        EXPECT_EQ(problem.rfind(c.says, 0), 0u) << problem;
+    }
+}
+
 TEST_F(MainSceneUi, SoundHolderHasEverySourceAndPlaysGunsByWeaponId) {
     const game::AudioManager* audio = game::AudioManager::instance;
     ASSERT_NE(audio, nullptr);

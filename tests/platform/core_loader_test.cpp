@@ -1,5 +1,9 @@
 // Scene and template files: what loads, and how a bad file is refused.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/Engine.h"
 #include "support/Recorder.h"
@@ -26,7 +30,7 @@ TEST(Loader, RefusesBadFilesWithOneLineNamingPathAndExpectation) {
         const char* expected;  // fragment of what was expected
     };
     const Case cases[] = {
-        {"malformed", R"({"object": {"name": "x",})", "$", "malformed JSON"},
+        {"malformed", R"({"object": {"name": "x",})", "object", "malformed JSON"},
         {"unknown type", R"({"object": {"components": [{"type": "Nope"}]}})", "object.components[0].type",
          "unknown component type \"Nope\""},
         {"unknown field", R"({"object": {"components": [{"type": "Recorder", "colour": 1}]}})",
@@ -52,6 +56,18 @@ TEST(Loader, RefusesBadFilesWithOneLineNamingPathAndExpectation) {
         {"unknown operation",
          R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o/Recorder", "op": "Pong"}}]}})",
          "object.components[0].action.op", "Recorder has no operation \"Pong\""},
+        {"number operation without its arg",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Note"}}]}})",
+         "object.components[0].action", "Recorder.Note takes a number: add \"arg\""},
+        {"arg for an operation without one",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Ping", "arg": 1}}]}})",
+         "object.components[0].action.arg", "Recorder.Ping takes no argument"},
+        {"arg that is no number",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Note", "arg": "x"}}]}})",
+         "object.components[0].action.arg", "expected a number"},
+        {"unknown key in a binding",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Ping", "args": 1}}]}})",
+         "object.components[0].action", "expected {\"target\""},
         {"ambiguous reference",
          R"({"object": {"id": "o", "components": [{"type": "Recorder"}, {"type": "Recorder", "other": "#o"}]}})",
          "object.components[1].other", "more than one matching component"},
@@ -79,6 +95,86 @@ TEST(Loader, RefusesBadFilesWithOneLineNamingPathAndExpectation) {
     }
     // Nothing was built by any of them.
     EXPECT_TRUE(engine.scene().objects().empty());
+}
+
+// Whatever the parser refuses, and nesting past the limits, is one line with the place in the
+// file; nothing is thrown past the loader and nothing overflows the stack.
+TEST(Loader, RefusesWhatTheParserRejectsAndDeepNestingAtTheirPlace) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    // An object whose children nest `depth` levels below it.
+    auto chain = [&](int depth) {
+        return R"({"object": )" + repeat(R"({"children": [)", depth) + "{}" + repeat("]}", depth) + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string path;      // JSON path the line must name; empty: the file loads
+        const char* expected;  // fragment of the reason
+    };
+    const Case cases[] = {
+        {"number too large", R"({"object": {"position": [1e309, 0, 8]}})", "object.position[0]",
+         "too large for a double"},
+        {"negative number too large", R"({"object": {"components": [{"type": "Recorder", "numbers": [1, -1e400]}]}})",
+         "object.components[0].numbers[1]", "too large for a double"},
+        {"whole number too large", R"({"object": {"layer": 1)" + std::string(400, '0') + "}}", "object.layer",
+         "too large for a double"},
+        {"bad UTF-8", "{\"object\": {\"name\": \"\xff\"}}", "object.name", "malformed JSON"},
+        {"after the end", R"({"object": {}} x)", "$", "malformed JSON"},
+        {"empty", "", "$", "malformed JSON"},
+        {"lists nested too deep", R"({"object": {"position": )" + repeat("[", 300) + repeat("]", 300) + "}}",
+         "object.position" + repeat("[0]", kMaxJsonDepth - 2), "nested deeper than 256 levels"},
+        {"children nested too deep", chain(64), "object" + repeat(".children[0]", 64), "nested deeper than 64 levels"},
+        {"children nested thousands deep", chain(5000), "object" + repeat(".children[0]", 127) + ".children",
+         "nested deeper than 256 levels"},
+        {"children nested to the limit", chain(63), "", ""},
+    };
+    Engine engine(fixtureConfig());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto t = engine.loader().compileText(c.text, "fixture.json", false, &error);
+        if (c.path.empty()) {
+            EXPECT_TRUE(t) << error;
+            continue;
+        }
+        EXPECT_FALSE(t);
+        EXPECT_EQ(error.rfind("fixture.json: " + c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// Templates that place templates, file within file, stop at a limit with a line.
+TEST(Loader, RefusesTemplatesNestedDeeperThanTheLimit) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ridgeline-nesting-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "templates");
+    // templates/T0 places T1, which places T2, ... up to T19, which is empty.
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "T";  // built in steps: GCC 12 warns falsely on "T" + std::string
+        name += std::to_string(i);
+        name += ".json";
+        std::ofstream out(dir / "templates" / name);
+        if (i == 19)
+            out << R"({"object": {}})";
+        else
+            out << R"({"object": {"children": [{"template": "templates/T)" << i + 1 << "\"}]}}";
+    }
+    EngineConfig config;
+    config.assetsDir = dir;
+    Engine engine(config);
+    std::string error;
+    EXPECT_FALSE(engine.loader().loadTemplate("templates/T0", &error));
+    EXPECT_NE(error.find("templates nested deeper than 16 files"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind((dir / "templates" / "T0.json").string() + ": object.children[0].template: ", 0), 0u) << error;
+    engine.loader().clearCache();
+    EXPECT_TRUE(engine.loader().loadTemplate("templates/T4", &error)) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Loader, InstantiatesTemplatesWithFieldsAndReferencesInsideTheFile) {
@@ -158,4 +254,25 @@ TEST(Loader, OperationsBoundInFilesCallTheirTarget) {
     engine.destroy(root->transform().child(0).object());
     engine.step();
     EXPECT_FALSE(button->action());
+}
+
+TEST(Loader, ABindingGivesItsNumberToAnOperationThatTakesOne) {
+    Engine engine(fixtureConfig());
+    journal().clear();
+    std::string error;
+    auto t = engine.loader().compileText(
+        R"({"object": {"id": "o", "components": [{"type": "Recorder", "label": "knob",
+            "action": {"target": "#o/Recorder", "op": "Note", "arg": 12.5}}]}})",
+        "ops.json", false, &error);
+    ASSERT_TRUE(t) << error;
+    auto* knob = engine.instantiate(*t)->getComponent<Recorder>();
+    EXPECT_TRUE(knob->action());
+    EXPECT_EQ(journal().back(), "knob.Note 12.500000");
+    // A delayed call by name has no number to give: refused with a line, nothing runs.
+    CaptureLog log(engine.log());
+    journal().clear();
+    knob->invoke("Note", 0);
+    engine.step();
+    EXPECT_TRUE(log.contains("Recorder.Note takes a number"));
+    for (const std::string& entry : journal()) EXPECT_EQ(entry.find("Note"), std::string::npos) << entry;
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -156,6 +158,73 @@ TEST_F(DamagedStore, NoUsableFileFallsBackToMemoryWithALine) {
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_NE(lines_[0].find("memory"), std::string::npos) << lines_[0];
     EXPECT_EQ(bytesOf(blocked), "a file where the data directory should be");
+}
+
+// Games started at the same moment on one data dir, each opening the store and saving a key of
+// its own: none may take another's fresh or repaired file for damage, and every key must land in
+// the one file they all end up sharing. Returns the lines the openers logged.
+std::vector<std::string> openAllAtOnce(const fs::path& file, int openers) {
+    int go[2], said[2];
+    if (pipe(go) != 0 || pipe(said) != 0) return {"no pipe"};
+    std::vector<pid_t> children;
+    for (int n = 0; n < openers; ++n) {
+        const pid_t child = fork();
+        if (child == 0) {
+            char c;
+            if (read(go[0], &c, 1) != 1) _exit(4);
+            const platform::StoreLog log = [&](std::string_view line) {
+                const std::string text = std::string(line) + "\n";
+                if (write(said[1], text.data(), text.size()) < 0) _exit(5);
+            };
+            try {
+                SqliteStore store(file, log);
+                store.set("Opener" + std::to_string(n), 1);
+            } catch (const std::exception& e) {
+                log(e.what());
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(go[0]);
+    close(said[1]);
+    const std::string all(children.size(), 'g');
+    if (write(go[1], all.data(), all.size()) < 0) return {"no start"};
+    close(go[1]);
+    std::vector<std::string> lines;
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(got));
+    close(said[0]);
+    for (const pid_t child : children) waitpid(child, nullptr, 0);
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    const SqliteStore store(file, nullptr);
+    for (int n = 0; n < openers; ++n)
+        if (store.get("Opener" + std::to_string(n)) != 1) lines.push_back("opener " + std::to_string(n) + "'s key was lost");
+    return lines;
+}
+
+TEST_F(DamagedStore, GamesStartingTogetherOnANewStoreAllUseIt) {
+    for (int round = 0; round < 25; ++round) {
+        EXPECT_EQ(openAllAtOnce(file(), 6), std::vector<std::string>{}) << "round " << round;
+        EXPECT_TRUE(setAsideFiles().empty()) << "round " << round;
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file().string() + suffix);
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(DamagedStore, GamesStartingTogetherOnADamagedStoreSetItAsideOnce) {
+    for (int round = 0; round < 25; ++round) {
+        writeBytes(file(), "CurrentLevel=3\nCoin=200\n");
+        const std::vector<std::string> lines = openAllAtOnce(file(), 6);
+        ASSERT_EQ(setAsideFiles().size(), 1u) << "round " << round;
+        ASSERT_EQ(lines.size(), 1u) << "round " << round << ": " << ::testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find("set it aside"), std::string::npos) << lines[0];
+        EXPECT_EQ(bytesOf(setAsideFiles()[0]), "CurrentLevel=3\nCoin=200\n");
+        for (const fs::path& aside : setAsideFiles()) fs::remove(aside);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file().string() + suffix);
+    }
 }
 
 }  // namespace

@@ -132,4 +132,54 @@ TEST_F(SqliteStoreTest, ValuesThatDoNotFitAreBentVisiblyNotSilently) {
     EXPECT_TRUE(lines_.empty());
 }
 
+// The write lock is held from BEGIN to COMMIT; a process killed in between leaves the file as
+// it was before the update, with none of its writes.
+TEST_F(SqliteStoreTest, UpdateKilledHalfwaySavesNoneOfItsWrites) {
+    { SqliteStore(file(), nullptr).set("Coin", 30); }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteStore store(file(), nullptr);
+        store.update([](platform::StoreTransaction& t) {
+            t.add("Coin", 70);
+            t.set("CurrentLevel", 2);
+            kill(getpid(), SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    SqliteStore store(file(), log());
+    EXPECT_EQ(store.get("Coin"), 30);
+    EXPECT_FALSE(store.has("CurrentLevel"));
+    store.update([](platform::StoreTransaction& t) { t.add("Coin", 70); });
+    EXPECT_EQ(store.get("Coin"), 100) << "the file is writable again after the killed update";
+    EXPECT_TRUE(lines_.empty());
+}
+
+// A save that cannot be made (here: another program holds the write lock for longer than the
+// store waits) saves none of the update's writes, says so, and the body still sees its own.
+TEST_F(SqliteStoreTest, UpdateThatCannotSaveSavesNothingAndSaysSo) {
+    SqliteStore store(file(), log());
+    store.set("Coin", 30);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int seen = 0;
+    store.update([&](platform::StoreTransaction& t) {
+        t.set("CurrentLevel", 2);
+        seen = t.add("Coin", 70);
+    });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.get("Coin"), 30);
+    EXPECT_FALSE(store.has("CurrentLevel"));
+    EXPECT_EQ(seen, 100) << "reads inside see the file and the update's writes even when they cannot be saved";
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("'CurrentLevel' = 2, 'Coin' = 100"), std::string::npos) << lines_[0];
+    EXPECT_NE(lines_[0].find("none of them was saved"), std::string::npos) << lines_[0];
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The autoplay plays the real game headless: in-process it wins level 1 through the pointer
-// alone; through the executable it wins levels 1 to 3 in a row, saves the progress and writes
-// its report.
+// alone; through the executable it buys guns in the shop, wins levels 1 to 3 in a row, saves the
+// progress and writes its report.
 #include <gtest/gtest.h>
 
 #include "support/GameRun.h"
@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -57,27 +60,66 @@ protected:
     int run(const std::string& args) { return runGame("--headless " + args, 900); }
 };
 
-TEST_F(AutoplayBinary, WinsThreeLevelsInARowAndSavesTheProgress) {
+namespace {
+
+// The shop's price of each gun, by weapon id, and a level's reward, as the assets give them.
+std::map<int, int> ShopPrices() {
+    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / "scenes" / "main.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::map<int, int> prices;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "ShopItem") prices[c.at("index").get<int>()] = c.at("price").get<int>();
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+    };
+    for (const auto& o : scene.at("objects")) walk(o);
+    return prices;
+}
+
+int LevelReward(int level) {
+    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels" / ("Level" + std::to_string(level) + ".json"));
+    const nlohmann::json file = nlohmann::json::parse(in);
+    return file.at("object").at("components").at(0).at("reward").get<int>();
+}
+
+}  // namespace
+
+// From an empty store: the shop's first balance buys a gun before level 1, the bot still wins
+// the three levels, and each level's balance is the last one less the guns bought plus the reward.
+TEST_F(AutoplayBinary, WinsThreeLevelsInARowBuysGunsAndSavesTheProgress) {
     const fs::path report = dir_ / "r.json";
     ASSERT_EQ(run("--autoplay --levels 3 --report '" + report.string() + "'"), 0) << output();
     std::ifstream in(report);
     const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(r.is_discarded()) << "the report is JSON";
     ASSERT_EQ(r["levels"].size(), 3u) << r.dump(2);
-    int coins = -1;
+    const std::map<int, int> prices = ShopPrices();
+    int coins = 0;
+    std::size_t bought = 0;
     for (int i = 0; i < 3; ++i) {
         const auto& l = r["levels"][i];
         EXPECT_EQ(l["level"], i + 1) << l.dump();
         EXPECT_EQ(l["outcome"], "win") << l.dump();
         EXPECT_GT(l["kills"].get<int>(), 0);
-        EXPECT_GT(l["coins_after"].get<int>(), coins) << "each win adds its reward";
-        coins = l["coins_after"].get<int>();
+        if (coins == 0) coins = 1000;  // what the shop gives a player with no coins
+        for (int gun : l["guns_bought"].get<std::vector<int>>()) {
+            ASSERT_TRUE(prices.count(gun)) << gun;
+            coins -= prices.at(gun);
+            ++bought;
+        }
+        coins += LevelReward(i + 1);
+        EXPECT_EQ(l["coins_after"].get<int>(), coins) << l.dump();
     }
+    EXPECT_GE(bought, 1u) << r.dump(2);
+    EXPECT_EQ(r["levels"][0]["guns_bought"], nlohmann::json::array({1})) << "the cheapest gun first";
     EXPECT_EQ(r["total"]["results"], 3);
     EXPECT_GT(r["total"]["frames_per_wall_second"].get<double>(), 0);
 
     auto store = platform::openSettingsStore(dir_ / "data", [](std::string_view) {});
     EXPECT_EQ(store->get(game::SaveKeys::CurrentLevel), 4);
+    EXPECT_EQ(store->get(game::SaveKeys::Coin), coins);
+    EXPECT_EQ(store->get(game::SaveKeys::Gun(1)), 1);
+    EXPECT_EQ(store->get(game::SaveKeys::Slot(1)), 1) << "equipped while there was room";
 }
 
 TEST_F(AutoplayBinary, OptionsThatNeedTheBotOrClashWithItAreRefused) {

@@ -37,6 +37,25 @@ TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
         {"--headless --seconds 1 --scene no_such_scene", "no_such_scene"},
         {"--headless --seconds 1 --screenshot x.png", "--screenshot"},
         {"--at 2", "--at"},
+        // No NaN or infinity for any number, no time beyond a day, no whole number beyond 64 bits.
+        {"--headless --frames 10 --dt nan", "--dt"},
+        {"--headless --frames 10 --dt inf", "--dt"},
+        {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds inf", "--seconds"},
+        {"--headless --seconds 1e308", "--seconds"},
+        {"--screenshot x.png --at nan", "--at"},
+        {"--screenshot x.png --at 1e308", "--at"},
+        {"--headless --frames 9223372036854775808", "--frames"},
+        {"--headless --frames 1e3", "--frames"},
+        {"--headless --seconds 1 --seed 18446744073709551616", "--seed"},
+        {"--headless --seconds 1 --seed -1", "--seed"},
+        {"--headless --seconds 1 --level nan", "--level"},
+        // An empty path does not quietly mean the default.
+        {"--headless --seconds 1 --trace ''", "--trace"},
+        {"--headless --seconds 1 --input ''", "--input"},
+        {"--headless --autoplay --report ''", "--report"},
+        // A script that is no regular file, or a huge one, is not read.
+        {"--headless --seconds 1 --input /dev/zero", "/dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -44,6 +63,64 @@ TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
         EXPECT_NE(output().find(c.mentions), std::string::npos) << output();
     }
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+
+    {
+        std::ofstream big(dir_ / "big.json");
+        big << "[" << std::string(5 * 1024 * 1024, ' ') << "]";
+    }
+    EXPECT_EQ(run("--headless --seconds 1 --input '" + (dir_ / "big.json").string() + "'"), 2) << output();
+    EXPECT_NE(output().find("big.json: larger than 4 MB"), std::string::npos) << output();
+
+    // The data dir, given empty on purpose.
+    EXPECT_EQ(runBinary("--headless --seconds 1 --data-dir ''", 60), 2) << output();
+    EXPECT_NE(output().find("--data-dir"), std::string::npos) << output();
+}
+
+// The trace opens before the store, so the line about a set-aside file is in it.
+TEST_F(GameBinary, SetAsideLineOfTheStoreReachesTheTrace) {
+    std::ofstream(dir_ / "data" / "settings.db", std::ios::binary) << std::string(4096, 'x');
+    const fs::path trace = dir_ / "t.jsonl";
+    ASSERT_EQ(run("--headless --seconds 0.5 --trace '" + trace.string() + "'"), 0) << output();
+    std::ifstream in(trace);
+    bool found = false;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"type\":\"log\"") != std::string::npos && line.find("settings.db") != std::string::npos &&
+            line.find("damaged") != std::string::npos)
+            found = true;
+    EXPECT_TRUE(found) << "no log event about the set-aside store in the trace";
+}
+
+TEST_F(GameBinary, NumbersAtTheirLimitsAreTaken) {
+    EXPECT_EQ(run("--headless --seconds 0.1 --frames 9223372036854775807 --seed 18446744073709551615"), 0) << output();
+    EXPECT_EQ(run("--headless --frames 2 --seconds 86400 --dt 1"), 0) << output();
+}
+
+// A file that cannot be written to (a full disk) is a line and status 1, never a quiet 0.
+TEST_F(GameBinary, WriteErrorsOnTraceAndReportEndWithOneAndALine) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--headless --seconds 1 --trace /dev/full", "--trace: cannot write \"/dev/full\""},
+        {"--headless --autoplay --frames 30 --report /dev/full", "--report: /dev/full: cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), 1) << output();
+        EXPECT_NE(output().find(c.mentions), std::string::npos) << output();
+    }
+}
+
+// A number no double can hold is refused at its place by the level check too.
+TEST_F(GameBinary, CheckLevelsRefusesANumberTooLargeAtItsPlace) {
+    fs::create_directories(dir_ / "assets" / "levels");
+    fs::create_directories(dir_ / "assets" / "scenes");
+    std::ofstream(dir_ / "assets" / "levels" / "Level1.json") << R"({"object": {"position": [1e309, 0, 8]}})";
+    EXPECT_EQ(run("--check-levels --assets '" + (dir_ / "assets").string() + "'"), 2) << output();
+    EXPECT_NE(output().find("Level1.json: object.position[0]: a number too large for a double"), std::string::npos)
+        << output();
 }
 
 TEST_F(GameBinary, GarbageSettingsFileIsSetAsideAndPlayGoesOn) {

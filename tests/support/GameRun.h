@@ -28,9 +28,13 @@ protected:
 
     // The game with `args` after --data-dir, stopped after `timeoutSeconds`; its exit status.
     int runGame(const std::string& args, int timeoutSeconds) {
+        return runBinary("--data-dir '" + (dir_ / "data").string() + "' " + args, timeoutSeconds);
+    }
+    // The game with exactly `args`.
+    int runBinary(const std::string& args, int timeoutSeconds) {
         const std::string cmd = "SDL_AUDIODRIVER=dummy timeout " + std::to_string(timeoutSeconds) + " '" +
-                                std::string(RIDGELINE_BINARY) + "' --data-dir '" + (dir_ / "data").string() + "' " +
-                                args + " >'" + (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
+                                std::string(RIDGELINE_BINARY) + "' " + args + " >'" + (dir_ / "out.txt").string() +
+                                "' 2>&1 </dev/null";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

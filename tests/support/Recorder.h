@@ -36,8 +36,10 @@ public:
         f.field("numbers", &Recorder::numbers);
         f.field("action", &Recorder::action);
         f.op("Ping", &Recorder::Ping);
+        f.op("Note", &Recorder::Note);
     }
     void Ping() { journal().push_back(label + ".Ping"); }
+    void Note(float v) { journal().push_back(label + ".Note " + std::to_string(v)); }
 
     void onCreate() override { journal().push_back(label + ".create"); }
     void onEnable() override { journal().push_back(label + ".enable"); }

@@ -9,4 +9,9 @@ void PersistingStore::set(std::string_view key, int value) {
     ridgeline_page_persist();
 }
 
+void PersistingStore::update(const std::function<void(StoreTransaction&)>& body) {
+    inner_->update(body);
+    ridgeline_page_persist();
+}
+
 }  // namespace platform

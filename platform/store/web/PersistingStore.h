@@ -16,6 +16,7 @@ public:
     int get(std::string_view key) const override { return inner_->get(key); }
     void set(std::string_view key, int value) override;
     bool has(std::string_view key) const override { return inner_->has(key); }
+    void update(const std::function<void(StoreTransaction&)>& body) override;
 
 private:
     std::unique_ptr<SettingsStore> inner_;

@@ -1,0 +1,28 @@
+// ShotSwitch: something in the level that the player can shoot to set off an event of the scene
+// (a kill zone's detonator). The first hit runs its actions; later hits do nothing.
+#pragma once
+
+#include <vector>
+
+#include "game/enemies/HitReceiver.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+
+namespace game {
+
+class ShotSwitch : public platform::Component, public HitReceiver {
+public:
+    std::vector<platform::OperationRef> actions;  // {"target": "#id/Type", "op": "Name"}, in order
+    platform::Ref<platform::SceneObject> hideWhenUsed;  // e.g. the detonator's lamp; may be empty
+
+    bool used() const { return used_; }
+
+    void HitCallback(const DamageInfo& damageInfo) override;
+
+    static void describe(platform::Fields<ShotSwitch>& f);
+
+private:
+    bool used_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,244 @@
+// The shop screen's set-up, offers, buying and loadout.
+#include "game/ui/ShopMenu.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "game/player/Player.h"
+#include "game/player/ShootController.h"
+#include "game/services/Trace.h"
+#include "game/ui/ShopItem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/SettingsStore.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(const platform::Ref<platform::SceneObject>& o, bool show) {
+    if (o) o->setActive(show);
+}
+
+void SetText(const platform::Ref<platform::Label>& label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+}  // namespace
+
+void ShopMenu::onCreate() {
+    engine().store().update([](platform::StoreTransaction& tx) {
+        if (tx.get(SaveKeys::Coin) == 0) tx.set(SaveKeys::Coin, kStartingCoins);
+    });
+    currentGunIndex = 0;
+    LoadSupply();
+    LoadShopUI();
+    UpdateCoinText();
+    SelectGun(0);
+    UpdateGunSlotText();
+    TraceShop("open");
+}
+
+ShopItem* ShopMenu::Selected() const {
+    if (currentGunIndex < 0 || currentGunIndex >= static_cast<int>(itemList.size())) return nullptr;
+    return itemList[static_cast<std::size_t>(currentGunIndex)].get();
+}
+
+void ShopMenu::ShowEquipButton(const char* label) {
+    SetShown(unlockBtn, false);
+    SetShown(equipBtn, true);
+    SetText(equipText, label);
+}
+
+void ShopMenu::SelectGun(int index) {
+    const ShopItem* offer = index >= 0 && index < static_cast<int>(itemList.size())
+                                ? itemList[static_cast<std::size_t>(index)].get()
+                                : nullptr;
+    if (!offer || !offer->object().activeSelf()) {
+        // Only a button of a broken scene can ask for this; the selection stays.
+        engine().log().line("ShopMenu: SelectGun(" + std::to_string(index) + ") names no offer on the screen");
+        return;
+    }
+    for (const auto& item : itemList)
+        if (item) SetShown(item->selectObject, false);
+    currentGunIndex = index;
+    SetShown(offer->selectObject, true);
+    if (offer->Unlock() == 1) {
+        ShowEquipButton(offer->Equip() != 0 ? kEquipped : kEquip);
+    } else {
+        SetShown(unlockBtn, true);
+        SetShown(equipBtn, false);
+        SetText(priceText, std::to_string(offer->price));
+    }
+    // The starting gun always shows as owned and equipped, whatever its keys hold.
+    if (currentGunIndex == 0) ShowEquipButton(kEquipped);
+    TraceShop("select");
+}
+
+// The buy button shows only on offers not owned yet, so nothing here checks ownership. The
+// price off the balance and the gun owned are saved together or not at all.
+void ShopMenu::UnlockGun() {
+    ShopItem* offer = Selected();
+    if (!offer) return;
+    const int p = offer->price;
+    bool paid = false;
+    engine().store().update([&](platform::StoreTransaction& tx) {
+        const int c = tx.get(SaveKeys::Coin);
+        if (c < p) return;
+        // A balance exactly equal to the price is enough and leaves 0.
+        tx.set(SaveKeys::Coin, static_cast<int>(std::clamp<long long>(static_cast<long long>(c) - p, INT_MIN, INT_MAX)));
+        offer->SetUnlock(tx, 1);
+        paid = true;
+    });
+    if (!paid) {
+        if (tipsText) tipsText->setEnabled(true);
+        // Each failed press schedules its own call; the first one due hides the tip.
+        invoke("TipsTextDeenabled", kTipSeconds);
+        TraceShop("short");
+        return;
+    }
+    UpdateCoinText();
+    // Buying does not equip.
+    ShowEquipButton(offer->Equip() != 0 ? kEquipped : kEquip);
+    TraceShop("buy");
+}
+
+void ShopMenu::EquipGun() {
+    ShopItem* offer = Selected();
+    if (!offer) return;
+    if (currentGunIndex == 0 && gunSlotData.size() < kLoadoutSize) return;
+    SetShown(unlockBtn, false);
+    SetShown(equipBtn, true);
+    if (offer->Equip() != 0) {
+        offer->SetEquip(0);
+        SetText(equipText, kEquip);
+        // The last filled key goes to 0 first, so the key past the shorter loadout holds 0.
+        engine().store().set(SaveKeys::Slot(static_cast<int>(gunSlotData.size()) - 1), 0);
+        const auto at = std::find(gunSlotData.begin(), gunSlotData.end(), offer->index);
+        if (at != gunSlotData.end()) gunSlotData.erase(at);
+    } else if (CheckRemainSlotGun() >= 1) {
+        offer->SetEquip(1);
+        SetText(equipText, kEquipped);
+        gunSlotData.push_back(offer->index);
+    }
+    UpdateGunSlotText();
+    SaveSlot();
+    TraceShop("equip");
+}
+
+void ShopMenu::ForceEquip() {
+    ShopItem* offer = Selected();
+    if (!offer) return;
+    SetShown(unlockBtn, false);
+    SetShown(equipBtn, true);
+    if (offer->Equip() != 0) {
+        offer->SetEquip(1);
+        SetText(equipText, kEquipped);
+    } else if (CheckRemainSlotGun() > 0) {
+        offer->SetEquip(1);
+        SetText(equipText, kEquipped);
+        gunSlotData.push_back(offer->index);
+    }
+    UpdateGunSlotText();
+    TraceShop("force_equip");
+}
+
+void ShopMenu::TipsTextDeenabled() {
+    if (tipsText) tipsText->setEnabled(false);
+    TraceShop("tip_hidden");
+}
+
+void ShopMenu::UpdateCoinText() { SetText(coinText, std::to_string(engine().store().get(SaveKeys::Coin))); }
+
+void ShopMenu::UpdateGunSlotText() { SetText(slotText, std::to_string(kLoadoutSize - CheckRemainSlotGun()) + "/4"); }
+
+int ShopMenu::CheckRemainSlotGun() const { return kLoadoutSize - static_cast<int>(gunSlotData.size()); }
+
+void ShopMenu::LoadSupply() { LoadSlotData(); }
+
+// "Slot0" always counts; a 0 in "Slot1" to "Slot3" is an empty slot.
+void ShopMenu::LoadSlotData() {
+    const platform::SettingsStore& store = engine().store();
+    gunSlotData.clear();
+    gunSlotData.push_back(store.get(SaveKeys::Slot(0)));
+    for (int k = 1; k < kLoadoutSize; ++k)
+        if (store.get(SaveKeys::Slot(k)) != 0) gunSlotData.push_back(store.get(SaveKeys::Slot(k)));
+}
+
+// Keys past the loadout keep what they hold.
+void ShopMenu::SaveSlot() {
+    platform::SettingsStore& store = engine().store();
+    for (std::size_t k = 0; k < gunSlotData.size(); ++k) store.set(SaveKeys::Slot(static_cast<int>(k)), gunSlotData[k]);
+}
+
+// Each offer shows its picture. An offer that names no catalogue gun (a broken scene) is taken
+// off the screen, so that no press can store an id the weapon bar cannot arm.
+void ShopMenu::LoadShopUI() {
+    const ShootController* catalogue = Catalogue();
+    for (std::size_t i = 0; i < itemList.size(); ++i) {
+        ShopItem* offer = itemList[i].get();
+        if (!offer) continue;
+        if (catalogue && !catalogue->IsCatalogueId(offer->index)) {
+            engine().log().line("ShopMenu: offer " + std::to_string(i) + " names gun " + std::to_string(offer->index) +
+                                ", which is not in the catalogue of " +
+                                std::to_string(catalogue->weaponsResource.size()) + "; it is not offered");
+            offer->object().setActive(false);
+            continue;
+        }
+        if (!offer->icon) continue;
+        if (i < gunIconList.size())
+            offer->icon->sprite = gunIconList[i];
+        else
+            engine().log().line("ShopMenu: no picture for offer " + std::to_string(i));
+    }
+}
+
+const ShootController* ShopMenu::Catalogue() const {
+    const GameManager* gm = GameManager::instance;
+    return gm && gm->player ? gm->player->shootController.get() : nullptr;
+}
+
+void ShopMenu::TraceShop(const char* what) const {
+    const ShopItem* offer = Selected();
+    const bool buying = unlockBtn && unlockBtn->activeSelf();
+    nlohmann::json fields = {{"what", what},
+                             {"offer", currentGunIndex},
+                             {"gun", offer ? offer->index : -1},
+                             {"coins", coinText ? coinText->text : ""},
+                             {"slots", slotText ? slotText->text : ""},
+                             {"button", buying ? "buy" : "equip"},
+                             {"label", buying ? (priceText ? priceText->text : "") : (equipText ? equipText->text : "")},
+                             {"tip", tipsText && tipsText->enabled()}};
+    traceEvent(engine(), "shop", std::move(fields));
+}
+
+void ShopMenu::describe(platform::Fields<ShopMenu>& f) {
+    f.field("equipBtn", &ShopMenu::equipBtn);
+    f.field("unlockBtn", &ShopMenu::unlockBtn);
+    f.field("itemList", &ShopMenu::itemList);
+    f.field("gunIconList", &ShopMenu::gunIconList);
+    f.field("currentGunIndex", &ShopMenu::currentGunIndex);
+    f.field("priceText", &ShopMenu::priceText);
+    f.field("coinText", &ShopMenu::coinText);
+    f.field("equipText", &ShopMenu::equipText);
+    f.field("slotText", &ShopMenu::slotText);
+    f.field("tipsText", &ShopMenu::tipsText);
+    f.op("SelectGun0", &ShopMenu::SelectGun0);
+    f.op("SelectGun1", &ShopMenu::SelectGun1);
+    f.op("SelectGun2", &ShopMenu::SelectGun2);
+    f.op("SelectGun3", &ShopMenu::SelectGun3);
+    f.op("SelectGun4", &ShopMenu::SelectGun4);
+    f.op("SelectGun5", &ShopMenu::SelectGun5);
+    f.op("SelectGun6", &ShopMenu::SelectGun6);
+    f.op("SelectGun7", &ShopMenu::SelectGun7);
+    f.op("UnlockGun", &ShopMenu::UnlockGun);
+    f.op("EquipGun", &ShopMenu::EquipGun);
+    f.op("ForceEquip", &ShopMenu::ForceEquip);
+    f.op("TipsTextDeenabled", &ShopMenu::TipsTextDeenabled);
+}
+
+RIDGELINE_COMPONENT(ShopMenu)
+
+}  // namespace game

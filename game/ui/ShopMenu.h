@@ -1,0 +1,79 @@
+// The shop screen: a row of gun offers, a buy button and an equip button that swap places, the
+// price of the selected offer, the coin balance, the loadout count ("2/4") and the tip that
+// flashes when the coins fall short. Every decision goes to the settings store at once: coins,
+// "Gun" + id, "GunEquip" + id, and the loadout in "Slot0" to "Slot3".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Label.h"
+
+namespace game {
+
+class ShopItem;
+class ShootController;
+
+class ShopMenu : public platform::Component {
+public:
+    static constexpr int kLoadoutSize = 4;
+    // A first balance for a player who has none (and for one who spent down to exactly 0).
+    static constexpr int kStartingCoins = 1000;
+    static constexpr float kTipSeconds = 0.5f;
+
+    platform::Ref<platform::SceneObject> equipBtn;   // its label is equipText
+    platform::Ref<platform::SceneObject> unlockBtn;  // the buy button
+    std::vector<platform::Ref<ShopItem>> itemList;   // screen order; position 0 is the starting gun
+    std::vector<std::string> gunIconList;            // one picture per offer, by position
+    int currentGunIndex = 0;                         // position in itemList of the selected offer
+    std::vector<int> gunSlotData;                    // run time: the loadout's weapon ids in slot order
+    platform::Ref<platform::Label> priceText;
+    platform::Ref<platform::Label> coinText;
+    platform::Ref<platform::Label> equipText;        // "已装备" or "装备"
+    platform::Ref<platform::Label> slotText;         // count + "/4"
+    platform::Ref<platform::Label> tipsText;         // not enough coins; only enabled and disabled here
+
+    void SelectGun(int index);
+    void UnlockGun();
+    void EquipGun();
+    // Equips without the starting-gun guard and without saving; the next EquipGun saves.
+    void ForceEquip();
+    void TipsTextDeenabled();
+    void UpdateCoinText();
+    void UpdateGunSlotText();
+    int CheckRemainSlotGun() const;
+    void LoadSupply();
+    void LoadSlotData();
+    void SaveSlot();
+    void LoadShopUI();
+
+    // The offers' buttons, each with its own position in itemList.
+    void SelectGun0() { SelectGun(0); }
+    void SelectGun1() { SelectGun(1); }
+    void SelectGun2() { SelectGun(2); }
+    void SelectGun3() { SelectGun(3); }
+    void SelectGun4() { SelectGun(4); }
+    void SelectGun5() { SelectGun(5); }
+    void SelectGun6() { SelectGun(6); }
+    void SelectGun7() { SelectGun(7); }
+
+    // Set-up: the first time the shop is active in a scene.
+    void onCreate() override;
+
+    static void describe(platform::Fields<ShopMenu>& f);
+
+    static constexpr const char* kEquipped = "已装备";
+    static constexpr const char* kEquip = "装备";
+
+private:
+    ShopItem* Selected() const;
+    void ShowEquipButton(const char* label);
+    // The gun catalogue the offers' ids must name, when the scene has an avatar.
+    const ShootController* Catalogue() const;
+    // A "shop" trace event with what the screen shows after `what`.
+    void TraceShop(const char* what) const;
+};
+
+}  // namespace game

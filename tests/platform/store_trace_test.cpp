@@ -1,0 +1,80 @@
+// The traced store: each saved write becomes one "store" event, an update's writes only once
+// they are saved, and never the writes of an update that saved nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Json.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/trace/TraceWriter.h"
+#include "platform/trace/TracingStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TracedStore : public ::testing::Test {
+protected:
+    TracedStore() {
+        std::string pattern = (fs::temp_directory_path() / "store-trace-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        engine_.log().setEcho(false);
+        std::string problem;
+        EXPECT_TRUE(engine_.service<platform::TraceWriter>().open(dir_ / "trace.jsonl", problem)) << problem;
+        store_ = std::make_shared<platform::TracingStore>(inner_, engine_.service<platform::TraceWriter>());
+    }
+    ~TracedStore() override { fs::remove_all(dir_); }
+
+    // The "store" events so far, as "key=value".
+    std::vector<std::string> traced() const {
+        std::vector<std::string> out;
+        std::ifstream in(dir_ / "trace.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const platform::Json event = platform::Json::parse(line);
+            if (event["type"] == "store")
+                out.push_back(event["key"].get<std::string>() + "=" + std::to_string(event["value"].get<int>()));
+        }
+        return out;
+    }
+
+    platform::Engine engine_;
+    std::shared_ptr<platform::MemoryStore> inner_ = std::make_shared<platform::MemoryStore>();
+    std::shared_ptr<platform::TracingStore> store_;
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(TracedStore, UpdateIsTracedAfterItsBodyWithTheValuesItLeft) {
+    store_->set("Coin", 30);
+    store_->update([&](platform::StoreTransaction& t) {
+        t.add("Coin", 70);
+        store_->update([](platform::StoreTransaction& inner) { inner.add("Coin", 5); });
+        t.set("CurrentLevel", 2);
+        EXPECT_EQ(traced(), std::vector<std::string>{"Coin=30"}) << "traced before it was saved";
+    });
+    EXPECT_EQ(traced(), (std::vector<std::string>{"Coin=30", "Coin=100", "Coin=105", "CurrentLevel=2"}));
+    EXPECT_EQ(inner_->get("Coin"), 105);
+}
+
+TEST_F(TracedStore, UpdateThatThrowsIsNotTraced) {
+    EXPECT_THROW(store_->update([](platform::StoreTransaction& t) {
+        t.add("Coin", 70);
+        throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(traced().empty());
+    EXPECT_FALSE(inner_->has("Coin"));
+    store_->update([](platform::StoreTransaction& t) { t.set("Guide", 1); });
+    EXPECT_EQ(traced(), std::vector<std::string>{"Guide=1"});
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The game from its executable on an empty store, played by tests/shop-buy-play.json: the shop
+// opens from the start menu, the second offer is bought and equipped, level 1 is played; the
+// trace shows the store writes in the shop's order and, at the first supply close, the weapon
+// bar with the bought gun first and in the hand.
+#include <gtest/gtest.h>
+
+#include "support/GameRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+class ShopScenario : public GameRun {
+protected:
+    ShopScenario() : GameRun("shop") {}
+
+    std::vector<Json> trace() const {
+        std::vector<Json> out;
+        std::ifstream in(dir_ / "t.jsonl");
+        for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShopScenario, BuysAndEquipsTheSecondOfferThenPlaysLevelOneWithItFirstOnTheBar) {
+    const std::string script = (fs::path(RIDGELINE_SOURCE_ASSETS).parent_path() / "tests/shop-buy-play.json").string();
+    ASSERT_EQ(runGame("--headless --seconds 10.5 --input '" + script + "' --trace '" + (dir_ / "t.jsonl").string() + "'", 120),
+              0)
+        << output();
+    const std::vector<Json> events = trace();
+
+    // Every store write up to the supply close, in order.
+    std::vector<std::pair<std::string, int>> writes;
+    long bar = -1;
+    for (long i = 0; i < static_cast<long>(events.size()); ++i) {
+        const Json& e = events[static_cast<std::size_t>(i)];
+        if (e.at("type") == "weapon_bar") {
+            bar = i;
+            break;
+        }
+        if (e.at("type") == "store") writes.emplace_back(e.at("key"), e.at("value"));
+    }
+    const std::vector<std::pair<std::string, int>> expected{
+        {"Coin", 1000},                                   // the shop's set-up on an empty store
+        {"Coin", 850},      {"Gun1", 1},                  // buying: the price off, then owned
+        {"GunEquip1", 1},   {"Slot0", 0}, {"Slot1", 1}};  // equipping: the mark, then the loadout
+    EXPECT_EQ(writes, expected) << output();
+
+    ASSERT_GE(bar, 0) << "the supply panel was closed";
+    const Json& first = events[static_cast<std::size_t>(bar)];
+    EXPECT_EQ(first.at("guns"), Json::array({1, 0})) << "the bought gun, then the starting gun";
+    EXPECT_EQ(first.at("selected"), 0);
+    EXPECT_EQ(first.at("armed"), 1);
+
+    bool shotWithIt = false;
+    for (long i = bar; i < static_cast<long>(events.size()); ++i) {
+        const Json& e = events[static_cast<std::size_t>(i)];
+        EXPECT_NE(e.at("type"), "log") << e.dump();
+        if (e.at("type") == "shot") shotWithIt = shotWithIt || e.at("weapon") == 1;
+    }
+    EXPECT_TRUE(shotWithIt) << "the held finger fires the bought gun";
+}

@@ -7,6 +7,7 @@ find_package(glm REQUIRED CONFIG)
 find_package(nlohmann_json REQUIRED CONFIG)
 find_package(CLI11 REQUIRED CONFIG)
 find_package(SQLite3 REQUIRED)
+find_package(X11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
@@ -29,7 +30,7 @@ add_library(ridgeline_deps INTERFACE)
 target_include_directories(ridgeline_deps SYSTEM INTERFACE
   ${BULLET_INCLUDE_DIR} ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(ridgeline_deps INTERFACE
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer X11::X11
   glm::glm nlohmann_json::nlohmann_json SQLite::SQLite3
   PkgConfig::FONTCONFIG PkgConfig::GLES
   ${BULLET_COLLISION_LIB} ${BULLET_MATH_LIB}

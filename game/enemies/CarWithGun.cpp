@@ -16,8 +16,9 @@ void CarWithGun::Init() {
     if (enemyWeapon) {
         timeReloadMax = enemyWeapon->timeReload;
         timeShooting = enemyWeapon->shootTimeLenght;
-    } else {
+    } else if (!reportedNoGun_) {
         engine().log().line("CarWithGun \"" + object().name() + "\": no enemyWeapon; it never fires");
+        reportedNoGun_ = true;
     }
     currentState = ENEMY_STATE::Reload;
     FaceToTarget();

@@ -28,6 +28,9 @@ public:
     void onUpdate() override;
 
     static void describe(platform::Fields<CarWithGun>& f);
+
+private:
+    bool reportedNoGun_ = false;
 };
 
 }  // namespace game

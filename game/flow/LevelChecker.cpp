@@ -62,6 +62,7 @@ public:
             return std::move(problems_);
         }
         checkLevelData(level);
+        for (const ObjectEntry& o : all_) checkProps(o);
         return std::move(problems_);
     }
 
@@ -70,6 +71,7 @@ private:
 
     void index(const Json& obj, const std::string& path) {
         if (obj.contains("id")) ids_[obj["id"].get<std::string>()] = {&obj, path};
+        all_.push_back({&obj, path});
         const Json& children = member(obj, "children");
         for (std::size_t i = 0; i < children.size(); ++i)
             index(children[i], path + ".children[" + std::to_string(i) + "]");
@@ -128,6 +130,8 @@ private:
         if (car && segments.size() > 1)
             problem(lp + ".levelSegmentList", "a car level holds exactly one segment, not " + std::to_string(segments.size()));
         if (car && !isSet(member(data, "playerCar"))) problem(lp + ".playerCar", "a car level needs its jeep (playerCar)");
+        if (car) needs(member(data, "playerCar"), "JeepCar", lp + ".playerCar", "the jeep");
+        if (copters_) checkCopter(member(data, "copters"), lp + ".copters");
         if (paths.size() != segments.size())
             problem(lp + ".playerPathList", "holds " + std::to_string(paths.size()) + " paths for " +
                                                 std::to_string(segments.size()) + " segments; one path per segment");
@@ -217,6 +221,40 @@ private:
         }
         if (const std::string lack = whatKeepsFromDying(rootOf(resource), **kind); !lack.empty())
             problem(path + ".enemyTemplate", "the enemy of \"" + resource + "\" " + lack + ", so the level can never be won");
+        const ComponentEntry car = component(rootOf(resource), path, "CarWithGun");
+        if (car && !isSet(member(*car.json, "enemyWeapon")))
+            problem(path + ".enemyTemplate", "the gun car \"" + resource + "\" needs its gun (enemyWeapon of CarWithGun)");
+    }
+
+    // A reference that must name an object carrying `type`.
+    void needs(const Json& ref, std::string_view type, const std::string& path, const std::string& what) {
+        const ObjectEntry* obj = target(ref);
+        if (obj && !component(*obj->json, obj->path, type))
+            problem(path, what + " \"#" + idOf(ref) + "\" carries no " + std::string(type));
+    }
+
+    void checkCopter(const Json& ref, const std::string& path) {
+        needs(ref, "Copter", path, "the helicopter");
+        const ObjectEntry* heli = target(ref);
+        const ComponentEntry copter = heli ? component(*heli->json, heli->path, "Copter") : ComponentEntry{};
+        if (!copter) return;
+        for (const char* field : {"copStartPos", "copStopPos", "copLeavePos"})
+            if (!isSet(member(*copter.json, field)))
+                problem(copter.path + "." + field, std::string("a helicopter needs its ") + field);
+    }
+
+    // The level's props, its own or placed from templates: an explosive object flashes on its own
+    // renderer, a kill zone acts on what touches its own trigger.
+    void checkProps(const ObjectEntry& o) {
+        const Json& comps = componentsOf(*o.json);
+        const auto has = [&comps](const char* type) {
+            return std::any_of(comps.begin(), comps.end(), [type](const Json& c) { return c.is_object() && c.value("type", "") == type; });
+        };
+        if (const ComponentEntry barrel = component(*o.json, o.path, "Explorer"); barrel && !has("MeshRenderer"))
+            problem(barrel.path, "an explosive object (Explorer) needs a MeshRenderer on its own object");
+        const bool trigger = std::any_of(comps.begin(), comps.end(), [](const Json& c) { return c.is_object() && c.value("isTrigger", false); });
+        if (const ComponentEntry zone = component(*o.json, o.path, "BulletHole"); zone && !trigger)
+            problem(zone.path, "a kill zone (BulletHole) needs a trigger collider on its own object");
     }
 
     template <class T>
@@ -277,6 +315,7 @@ private:
     platform::Loader& loader_;
     std::string file_;
     std::map<std::string, ObjectEntry> ids_;
+    std::vector<ObjectEntry> all_;
     std::map<std::string, Json> nested_;
     std::set<const Json*> checked_;
     bool copters_ = false;

@@ -15,9 +15,14 @@ struct Time {
     int targetFrameRate = 60;     // what the windowed loop paces to
 };
 
+// The picture the game draws and reads the pointer in, in pixels. In a window it may be less
+// than the window (a landscape window shows the portrait picture between bars): `left` and
+// `top` say where it sits in the window's drawable, from its top-left corner.
 struct Screen {
     int width = 1080;
     int height = 1920;
+    int left = 0;
+    int top = 0;
 };
 
 }  // namespace platform

@@ -20,13 +20,21 @@ SdlInputBackend::SdlInputBackend(const Screen& screen) : screen_(screen) { SDL_A
 
 SdlInputBackend::~SdlInputBackend() { SDL_DelEventWatch(watch, this); }
 
-Vec2 SdlInputBackend::mouseToScreen(unsigned windowId, int x, int y) const {
-    // Mouse positions are in window units, which differ from pixels on high-density screens.
-    int w = 0, h = 0;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
-    if (w <= 0 || h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
-    return {static_cast<float>(x) * static_cast<float>(screen_.width) / static_cast<float>(w),
-            static_cast<float>(y) * static_cast<float>(screen_.height) / static_cast<float>(h)};
+Vec2 SdlInputBackend::toScreen(unsigned windowId, float x, float y, bool normalised) const {
+    // Window units differ from drawable pixels on high-density screens; the game's picture may
+    // sit between bars (a landscape window), so positions count from its corner.
+    int w = 0, h = 0, dw = 0, dh = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+    }
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) {
+        if (normalised) return {x * static_cast<float>(screen_.width), y * static_cast<float>(screen_.height)};
+        return {x, y};
+    }
+    const float px = normalised ? x * static_cast<float>(dw) : x * static_cast<float>(dw) / static_cast<float>(w);
+    const float py = normalised ? y * static_cast<float>(dh) : y * static_cast<float>(dh) / static_cast<float>(h);
+    return {px - static_cast<float>(screen_.left), py - static_cast<float>(screen_.top)};
 }
 
 void SdlInputBackend::handleEvent(const SDL_Event& e) {
@@ -37,7 +45,7 @@ void SdlInputBackend::handleEvent(const SDL_Event& e) {
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse
             const K kind = e.type == SDL_FINGERDOWN ? K::TouchDown : e.type == SDL_FINGERUP ? K::TouchUp : K::TouchMove;
-            const Vec2 at{e.tfinger.x * static_cast<float>(screen_.width), e.tfinger.y * static_cast<float>(screen_.height)};
+            const Vec2 at = toScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, true);
             tracker_.feed({kind, static_cast<std::int64_t>(e.tfinger.fingerId), at});
             return;
         }
@@ -45,11 +53,11 @@ void SdlInputBackend::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             tracker_.feed({e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, 0,
-                           mouseToScreen(e.button.windowID, e.button.x, e.button.y)});
+                           toScreen(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y), false)});
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            tracker_.feed({K::MouseMove, 0, mouseToScreen(e.motion.windowID, e.motion.x, e.motion.y)});
+            tracker_.feed({K::MouseMove, 0, toScreen(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), false)});
             return;
         default: return;
     }

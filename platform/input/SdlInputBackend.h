@@ -5,7 +5,8 @@
 // to pass them on; an event filter that drops events hides them from it too. The window code
 // installs it:
 //   engine.service<Input>().setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
-// Positions are scaled to the engine's screen size in pixels. Mouse events that SDL makes up
+// Positions are in the pixels of the game's picture (the engine's screen, which may sit between
+// bars in the window). Mouse events that SDL makes up
 // from touches, and finger events it makes up from the mouse, are dropped, so nothing counts
 // twice. Include this only from window code: game code has no business with SDL events.
 #pragma once
@@ -31,7 +32,9 @@ public:
     PointerSample sample(double now) override;
 
 private:
-    Vec2 mouseToScreen(unsigned windowId, int x, int y) const;
+    // A mouse position in window units, or a touch's (0 to 1 across the window), in the game's
+    // picture's pixels.
+    Vec2 toScreen(unsigned windowId, float x, float y, bool normalised) const;
 
     const Screen& screen_;
     PointerTracker tracker_;

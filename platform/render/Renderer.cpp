@@ -37,20 +37,20 @@ bool Renderer::openWindow(const RenderConfig& config, std::string* error) {
     if (backend_) return true;
     backend_ = Backend::open(config, engine_, error);
     if (!backend_) return false;
-    engine_.screen().width = backend_->width();
-    engine_.screen().height = backend_->height();
+    widestAspect_ = config.widestAspect;
+    engine_.screen() = letterbox(backend_->width(), backend_->height(), widestAspect_);
     return true;
 }
 
 bool Renderer::windowOpen() const { return backend_ != nullptr; }
+bool Renderer::windowActive() const { return !backend_ || backend_->active(); }
 int Renderer::width() const { return backend_ ? backend_->width() : engine_.screen().width; }
 int Renderer::height() const { return backend_ ? backend_->height() : engine_.screen().height; }
 
 bool Renderer::pollEvents() {
     if (!backend_) return false;
     const bool quit = backend_->pollEvents(engine_);
-    engine_.screen().width = backend_->width();
-    engine_.screen().height = backend_->height();
+    engine_.screen() = letterbox(backend_->width(), backend_->height(), widestAspect_);
     return quit;
 }
 

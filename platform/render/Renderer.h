@@ -64,8 +64,12 @@ public:
     int width() const;
     int height() const;
     // Handles the window's pending events: resizes, and hands input events to the input seam.
-    // True when the window asked to close (or the process to quit).
+    // True when the window asked to close (from the window manager, by Escape, or because it
+    // was taken away), or the process to quit.
     bool pollEvents();
+    // False while the window is hidden, minimised or without the focus: the frame loop pauses
+    // then, as a phone pauses an app in the background.
+    bool windowActive() const;
     // Shows the frame drawn in the last Render phase.
     void present();
     // Writes the frame drawn in the last Render phase (not yet presented) to a PNG file.
@@ -103,6 +107,7 @@ public:
 private:
     Engine& engine_;
     std::unique_ptr<Backend> backend_;
+    float widestAspect_ = 9.0f / 16.0f;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<PoseFigure*> figures_;

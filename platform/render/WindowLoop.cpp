@@ -40,13 +40,26 @@ int shoot(Engine& engine, Renderer& renderer, const RenderConfig& config, const 
     return 0;
 }
 
+double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
 int play(Engine& engine, Renderer& renderer, const FrameCheck& afterFrame) {
-    auto last = Clock::now();
+    FrameTimer timer(seconds(Clock::now()));
+    bool paused = false;
     while (!renderer.pollEvents()) {
+        if (!renderer.windowActive()) {
+            if (!paused) engine.log().line("window: hidden or unfocused; paused");
+            paused = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
         const auto frameStart = Clock::now();
-        const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 1e-4f, 0.1f);
-        last = frameStart;
-        engine.step(dt);
+        if (paused) {
+            engine.log().line("window: back; resumed");
+            paused = false;
+            // Count from here, as if the frame before the pause had just ended.
+            timer.resume(seconds(frameStart) - 1.0 / std::max(engine.time().targetFrameRate, 1));
+        }
+        engine.step(timer.next(seconds(frameStart)));
         if (const auto status = verdict(engine, afterFrame)) return *status;
         renderer.present();
         const int fps = std::max(engine.time().targetFrameRate, 1);

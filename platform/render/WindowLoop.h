@@ -3,6 +3,10 @@
 // With a screenshot in the config it steps fixed frames of the configured frame time instead,
 // writes the first frame at or past the requested time and stops.
 //
+// While the window is hidden, minimised or unfocused the loop steps no frames (as a phone pauses
+// an app in the background) and resumes where it was: the time away is not simulated. A close
+// from the window manager, Escape, or the window taken away ends the run with 0.
+//
 // Unless the input already has a backend (a scripted one, say), the window's pointer events
 // drive it: the loop installs the SDL input backend once the window is open.
 #pragma once
@@ -15,6 +19,23 @@
 namespace platform {
 
 class Engine;
+
+// The measured frame time of the windowed loop: the time since the last frame, capped so that a
+// stall does not throw the simulation far ahead. Times are seconds on any steady clock.
+class FrameTimer {
+public:
+    static constexpr float kLongest = 0.1f;
+    static constexpr float kShortest = 1e-4f;
+
+    explicit FrameTimer(double now) : last_(now) {}
+    // The time of the frame starting now.
+    float next(double now);
+    // After a pause: the next frame counts from now, not from the frame before the pause.
+    void resume(double now) { last_ = now; }
+
+private:
+    double last_;
+};
 
 // Asked after every frame: a value ends the run with that exit status.
 using FrameCheck = std::function<std::optional<int>()>;

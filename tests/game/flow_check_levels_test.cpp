@@ -98,6 +98,43 @@ TEST(FlowCheckLevels, EachDataLimitIsNamedWithItsPath) {
         {"a helicopter soldier without the helicopter",
          [](Json& l) { wave(l, 5)["enemyModelList"][0]["enemyType"] = "SodierFromCop"; }, ".enemyModelList",
          "helicopter"},
+        {"a jeep without its gun",
+         [](Json& l) {
+             data(l)["currentLevelType"] = "PLAYER_CAR";
+             data(l)["levelSegmentList"].erase(1);
+             data(l)["playerPathList"].erase(1);
+             data(l)["playerCar"] = "#n00";
+         },
+         ".playerCar", "the jeep \"#n00\" carries no JeepCar"},
+        {"a helicopter that is no Copter",
+         [](Json& l) {
+             wave(l, 5)["isInCop"] = true;
+             data(l)["copters"] = "#n00";
+         },
+         ".copters", "the helicopter \"#n00\" carries no Copter"},
+        {"a helicopter without its flight points",
+         [](Json& l) {
+             wave(l, 5)["isInCop"] = true;
+             data(l)["copters"] = "#heli";
+             l["object"]["children"].push_back(
+                 {{"id", "heli"}, {"name", "Heli"}, {"components", {{{"type", "Copter"}, {"copStartPos", "#n00"}}}}});
+         },
+         ".copStopPos", "a helicopter needs its copStopPos"},
+        {"a gun car without its gun",
+         [](Json& l) { wave(l, 4)["enemyModelList"][0]["enemyTemplate"] = "templates/GunlessCar"; },
+         ".enemyModelList[0].enemyTemplate", "needs its gun"},
+        {"an explosive object without a renderer",
+         [](Json& l) {
+             l["object"]["children"].push_back(
+                 {{"name", "Barrel"}, {"components", {{{"type", "BoxCollider"}}, {{"type", "Explorer"}}}}});
+         },
+         ".components[1]", "needs a MeshRenderer"},
+        {"a kill zone without a trigger",
+         [](Json& l) {
+             l["object"]["children"].push_back(
+                 {{"name", "Pit"}, {"components", {{{"type", "BoxCollider"}}, {{"type", "BulletHole"}}}}});
+         },
+         ".components[1]", "needs a trigger collider"},
     };
     const Json base = readJson(flowtest::fixtureAssets() / "levels/Level1.json");
     flowtest::AssetsCopy assets;

@@ -9,6 +9,7 @@
 #include "flow_fixture.h"
 #include "game/camera/CameraBehaviour.h"
 #include "game/camera/GameCamera.h"
+#include "game/enemies/Copter.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/EnemyWave.h"
@@ -279,7 +280,8 @@ TEST(FlowWaves, HelicopterSoldiersHangUnderTheHelicopterAndTakeNoPoint) {
                       "levelSegmentList": [{"enemyWaves": ["#w"]}], "playerPathList": [{"path": ["#n"]}]}],
       "children": [
         {"id": "n", "name": "Node", "position": [0, 0, 2]},
-        {"id": "copter", "name": "Copter", "position": [0, 12, 20]},
+        {"id": "copter", "name": "Copter", "position": [0, 12, 20],
+         "components": [{"type": "Copter", "copStartPos": "#copter", "copStopPos": "#copter", "copLeavePos": "#copter"}]},
         {"id": "w", "name": "Wave00",
          "components": [{"type": "EnemyWave", "enemyGenPoint": ["#g0", "#g1"], "enemyPatrolPoint": ["#p0", "#p1"],
                          "enemyModelList": [
@@ -300,6 +302,9 @@ TEST(FlowWaves, HelicopterSoldiersHangUnderTheHelicopterAndTakeNoPoint) {
     EXPECT_TRUE(enemies[0]->targets.empty());
     EXPECT_EQ(enemies[0]->transform().parent(), g.level().copters.get());
     EXPECT_EQ(enemies[0]->transform().position(), (platform::Vec3{0, 10, 20})) << "re-parented in place";
+    const auto& carried = g.level().copters->object().getComponent<game::Copter>()->enemiesList;
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0].get(), enemies[0]) << "the helicopter carries it";
     EXPECT_FALSE(g.find("Level1/Wave00/Patrol0")->getComponent<game::EnemyPoint>()->isTargeted);
     ASSERT_EQ(enemies[1]->targets.size(), 1u);
     EXPECT_EQ(enemies[1]->targets[0], &g.find("Level1/Wave00/Patrol1")->transform()) << "the point of its own index";

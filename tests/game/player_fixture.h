@@ -102,7 +102,8 @@ inline json levelJson(const LevelPlan& plan) {
                  {"levelSegmentList", segments},
                  {"playerPathList", paths}};
     if (plan.car) {
-        children.push_back({{"id", "jeep"}, {"name", "Jeep"}, {"position", json::array({0, 0, 1})}});
+        children.push_back({{"id", "jeep"}, {"name", "Jeep"}, {"position", json::array({0, 0, 1})},
+                            {"components", json::array({{{"type", "JeepCar"}}})}});
         data["playerCar"] = "#jeep";
     }
     return {{"object", {{"name", "Level"}, {"components", json::array({data})}, {"children", children}}}};

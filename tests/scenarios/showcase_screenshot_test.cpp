@@ -72,10 +72,10 @@ protected:
     }
 
     // Runs the game for one screenshot; its exit status.
-    int shoot(const fs::path& png, const std::string& extra = "") {
+    int shoot(const fs::path& png, const std::string& extra = "", const std::string& window = "540x960") {
         // The GL driver's own allocations at exit are not ours to chase under the leak checker.
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                std::string(RIDGELINE_BINARY) + "' --scene showcase --window 540x960 --data-dir '" +
+                                std::string(RIDGELINE_BINARY) + "' --scene showcase --window " + window + " --data-dir '" +
                                 (dir_ / "data").string() + "' --screenshot '" + png.string() + "' " + extra +
                                 " >'" + (dir_ / "log.txt").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
@@ -205,6 +205,32 @@ TEST_F(ShowcaseScreenshot, FrameIsDrawnAndChineseLabelsAreRealGlyphs) {
         const double match = bestMatch(ink, inkCount, raster->render(l.text, l.pixelSize, l.bold));
         EXPECT_GT(match, 0.8) << "the pixels do not have the shapes of the text";
     }
+}
+
+// A landscape window shows the portrait picture between black bars, not stretched across.
+TEST_F(ShowcaseScreenshot, LandscapeWindowLetterboxesThePortraitPicture) {
+    const fs::path png = dir_ / "landscape.png";
+    ASSERT_EQ(shoot(png, "--at 1", "960x540"), 0) << log();
+    const auto pic = readPng(png);
+    ASSERT_TRUE(pic);
+    ASSERT_EQ(pic->width, 960);
+    ASSERT_EQ(pic->height, 540);
+    // The picture is 540 * 9 / 16 = 304 wide, centred: columns 328 to 631.
+    auto black = [&](int x) {
+        for (int y = 0; y < pic->height; ++y) {
+            const std::uint8_t* p = pic->at(x, y);
+            if (p[0] || p[1] || p[2]) return false;
+        }
+        return true;
+    };
+    for (int x : {0, 100, 326, 633, 800, 959}) EXPECT_TRUE(black(x)) << "column " << x << " is no bar";
+    std::set<int> colours;
+    for (int y = 0; y < pic->height; y += 3)
+        for (int x = 330; x < 630; x += 3) {
+            const std::uint8_t* p = pic->at(x, y);
+            colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+        }
+    EXPECT_GT(colours.size(), 20u) << "the picture between the bars is blank";
 }
 
 TEST_F(ShowcaseScreenshot, WrongTimeOrUnwritablePathFailsWithALine) {

@@ -61,13 +61,28 @@ std::unique_ptr<Renderer::Backend> Renderer::Backend::open(const RenderConfig& c
 }
 
 bool Renderer::Backend::pollEvents(Engine& /*engine*/) {
-    bool quit = false;
+    bool quit = window_->lost();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit = true;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+        // A click or touch in the window is the player back, even where nothing hands the
+        // focus back (no window manager).
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN) focused_ = true;
+        if (e.type != SDL_WINDOWEVENT) continue;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED: shown_ = false; break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: shown_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            default: break;
+        }
     }
-    return quit;
+    return quit || window_->lost();
 }
 
 bool Renderer::Backend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
@@ -82,9 +97,20 @@ bool Renderer::Backend::saveScreenshot(const std::filesystem::path& file, std::s
 FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer) {
     FrameStats stats;
     const EnvironmentSettings& env = renderer.environment();
+    // Bars first, over the whole drawable; then the picture in its part of it.
+    const Screen& area = engine.screen();
+    const int bottom = height() - area.top - area.height;  // GL counts rows from the bottom
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width(), height());
-    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
     glDepthMask(GL_TRUE);
+    if (area.width != width() || area.height != height()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.left, bottom, area.width, area.height);
+    }
+    glViewport(area.left, bottom, area.width, area.height);
+    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ui_->resetCounts();
     drawWorld(engine, renderer, stats);
@@ -92,13 +118,14 @@ FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer
     stats.uiQuads = ui_->quads();
     stats.textRuns = ui_->textRuns();
     textures_->endFrame();
+    glDisable(GL_SCISSOR_TEST);
     return stats;
 }
 
-void Renderer::Backend::drawWorld(Engine& /*engine*/, const Renderer& renderer, FrameStats& stats) {
+void Renderer::Backend::drawWorld(Engine& engine, const Renderer& renderer, FrameStats& stats) {
     const Camera* cam = renderer.mainCamera();
     if (!cam) return;
-    const gl::View view = viewOf(*cam, width(), height());
+    const gl::View view = viewOf(*cam, engine.screen().width, engine.screen().height);
     const EnvironmentSettings& env = renderer.environment();
     const Vec3 sun = renderer.sunDirection();
     scene_->drawSky(view, env, sun);
@@ -125,7 +152,7 @@ void Renderer::Backend::drawWorldPanels(const Renderer& renderer, const gl::View
 void Renderer::Backend::drawCanvases(Engine& engine) {
     UiSystem* ui = engine.findService<UiSystem>();
     if (!ui) return;
-    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    const float w = static_cast<float>(engine.screen().width), h = static_cast<float>(engine.screen().height);
     glDisable(GL_DEPTH_TEST);
     ui_->begin(glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f), true);
     for (const UiElement& e : ui->elements()) {

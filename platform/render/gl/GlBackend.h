@@ -19,9 +19,11 @@ class Renderer::Backend {
 public:
     static std::unique_ptr<Backend> open(const RenderConfig& config, Engine& engine, std::string* error);
 
+    // The whole drawable, bars included.
     int width() const { return window_->width(); }
     int height() const { return window_->height(); }
     bool pollEvents(Engine& engine);
+    bool active() const { return shown_ && focused_; }
     void present() { window_->swap(); }
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
     FrameStats drawFrame(Engine& engine, const Renderer& renderer);
@@ -38,6 +40,10 @@ private:
     std::unique_ptr<gl::TextureCache> textures_;
     std::unique_ptr<gl::SceneDrawer> scene_;
     std::unique_ptr<gl::UiDrawer> ui_;
+    // Shown and focused until the window says otherwise (a window that never hears of focus,
+    // as under a bare X server, plays on).
+    bool shown_ = true;
+    bool focused_ = true;
 };
 
 }  // namespace platform

@@ -3,14 +3,40 @@
 #include "platform/render/gl/GlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <GLES3/gl3.h>
+#ifndef __EMSCRIPTEN__  // a web page's canvas has no X server behind it
+#include <X11/Xlib.h>
+#endif
 
+#include <atomic>
 #include <cstdlib>
 
 namespace platform::gl {
 namespace {
 
 bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// X reports a drawing call on a window that is gone as an error, and Xlib's own handler prints
+// it and ends the process. The window going away is a close like any other: note it and go on.
+std::atomic<bool> windowGone{false};
+#ifndef __EMSCRIPTEN__
+XErrorHandler previousHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+        windowGone = true;
+        return 0;
+    }
+    return previousHandler ? previousHandler(display, e) : 0;
+}
+
+Display* x11Display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
+}
+#endif
 
 void setAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -52,6 +78,14 @@ std::unique_ptr<GlWindow> GlWindow::open(const RenderConfig& config, std::string
     }
     if (!w->window_) return fail("cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) + " window");
     if (!w->context_) return fail("no OpenGL ES 3.0 context");
+#ifndef __EMSCRIPTEN__
+    if (Display* display = x11Display(w->window_)) {
+        windowGone = false;
+        XErrorHandler previous = XSetErrorHandler(onXError);
+        if (previous != onXError) previousHandler = previous;
+        w->xDisplay_ = display;
+    }
+#endif
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(config.vsync && !config.screenshot ? 1 : 0);  // may answer -1 under Xvfb: no harm
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -62,8 +96,15 @@ std::unique_ptr<GlWindow> GlWindow::open(const RenderConfig& config, std::string
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // What X answers to the window's last requests arrives here, while our handler still
+    // takes it (destroying a window that was taken away is refused, and that is fine).
+#ifndef __EMSCRIPTEN__
+    if (xDisplay_) XSync(static_cast<Display*>(xDisplay_), False);
+#endif
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // puts X's handler back
 }
+
+bool GlWindow::lost() const { return xDisplay_ && windowGone; }
 
 int GlWindow::width() const {
     int w = 0, h = 0;

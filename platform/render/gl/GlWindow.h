@@ -24,11 +24,15 @@ public:
     int width() const;
     int height() const;
     void swap();
+    // True once the window was taken away under the game (destroyed from outside, as a forced
+    // close from the window manager does): the run ends as after a close.
+    bool lost() const;
     const std::string& glVersion() const { return version_; }
 
 private:
     GlWindow() = default;
     bool videoStarted_ = false;
+    void* xDisplay_ = nullptr;  // on X: the display, whose errors our handler takes
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string version_;

@@ -24,7 +24,7 @@ struct WebLoop {
     Renderer& renderer;
     FrameCheck afterFrame;
     RunEnd end;
-    double last = 0;
+    FrameTimer timer;
 };
 
 WebLoop* running = nullptr;  // the one loop of the page
@@ -40,9 +40,7 @@ void finish(int status) {
 
 void frame() {
     WebLoop& loop = *running;
-    const double now = nowSeconds();
-    const float dt = std::clamp(static_cast<float>(now - loop.last), 1e-4f, 0.1f);
-    loop.last = now;
+    const float dt = loop.timer.next(nowSeconds());
     if (loop.renderer.pollEvents()) return finish(0);
     loop.engine.step(dt);
     if (!loop.engine.lastError().empty()) return finish(2);  // the loader's line is in the log
@@ -55,10 +53,13 @@ void frame() {
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (!running) return EM_FALSE;
     if (e->hidden) {
+        running->engine.log().line("page: hidden; paused");
         emscripten_pause_main_loop();
         ridgeline_page_audio_pause(1);
     } else {
-        running->last = nowSeconds();
+        // Count from here, as if the frame before the pause had just ended.
+        running->timer.resume(nowSeconds() - 1.0 / std::max(running->engine.time().targetFrameRate, 1));
+        running->engine.log().line("page: back; resumed");
         ridgeline_page_audio_pause(0);
         emscripten_resume_main_loop();
     }
@@ -86,7 +87,7 @@ int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& af
     }
     Input& input = engine.service<Input>();
     if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
-    running = new WebLoop{engine, renderer, afterFrame, end, nowSeconds()};
+    running = new WebLoop{engine, renderer, afterFrame, end, FrameTimer(nowSeconds())};
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     ridgeline_page_loop_started();
     // Never returns: the stack below is dropped (without destructors) and the browser calls

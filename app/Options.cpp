@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "game/services/Trace.h"
 #include "platform/core/Time.h"
 
 namespace app {
@@ -74,6 +76,21 @@ bool parseWhole(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "shot,enemy_hit": known event types, separated by commas, none empty.
+bool parseTraceTypes(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string type = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto& known = game::kTraceEventTypes;
+        if (std::find(known.begin(), known.end(), type) == known.end()) return false;
+        out.push_back(type);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
@@ -98,6 +115,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
+    std::string traceOnly;
+    cli.add_option("--trace-only", traceOnly, "With --trace: write only events of these types (TYPE,TYPE,...)");
     cli.add_option("--input", o.inputFile, "Play the timed pointer actions of this JSON file")
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
@@ -142,6 +161,14 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         if (!parseWhole(frames, n) || n < 1)
             return refuse("--frames: expected a whole number from 1 to " + std::to_string(INT64_MAX) + ", got " + frames);
         o.frames = n;
+    }
+    if (cli.count("--trace-only")) {
+        if (o.traceFile.empty()) return refuse("--trace-only works only with --trace");
+        if (!parseTraceTypes(traceOnly, o.traceOnly)) {
+            std::string known;
+            for (std::string_view t : game::kTraceEventTypes) known += (known.empty() ? "" : ", ") + std::string(t);
+            return refuse("--trace-only: expected event types separated by commas (" + known + "), got \"" + traceOnly + "\"");
+        }
     }
     if (!seed.empty() && !parseWhole(seed, o.seed))
         return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);

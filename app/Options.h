@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -22,6 +23,7 @@ struct Options {
     bool windowGiven = false;
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
     std::filesystem::path traceFile;    // game events as JSON lines
+    std::vector<std::string> traceOnly; // only these event types (all when empty)
     std::filesystem::path inputFile;    // timed pointer actions instead of the player's
     bool checkLevels = false;           // check every level file and exit
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit

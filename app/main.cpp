@@ -36,7 +36,9 @@ int checkLevels(const app::Options& o) {
 bool openTrace(platform::Engine& engine, const app::Options& o) {
     if (o.traceFile.empty()) return true;
     std::string problem;
-    if (engine.service<platform::TraceWriter>().open(o.traceFile, problem)) return true;
+    platform::TraceWriter& trace = engine.service<platform::TraceWriter>();
+    trace.keepOnly(o.traceOnly);
+    if (trace.open(o.traceFile, problem)) return true;
     std::fprintf(stderr, "%s\n", problem.c_str());
     return false;
 }

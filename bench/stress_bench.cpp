@@ -1,5 +1,7 @@
 // Cost of one frame of the real game with 100 soldiers on the field, each cycling between looking,
 // reloading and firing bursts at the avatar in cover, so that many bullets are always in flight.
+// The second field adds 300 static boxes of scenery and one line-of-sight ray per soldier per
+// frame, cast from each soldier's own update, in between the moves of everything else.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,13 +10,33 @@
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/ProjectileEnemy.h"
 #include "game/flow/GameManager.h"
+#include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
 constexpr int kRows = 10;
 constexpr int kColumns = 10;
+constexpr int kBoxRows = 15;
+constexpr int kBoxColumns = 20;
+
+std::int64_t raysCast = 0;
+
+// Looks at the avatar's chest from eye height, as a soldier deciding whether it can see it would.
+class LineOfSight : public platform::Component {
+public:
+    void onUpdate() override {
+        game::GameManager* gm = game::GameManager::instance;
+        if (!gm || !gm->player) return;
+        const platform::Vec3 eye = transform().position() + platform::Vec3{0, 1.6f, 0};
+        const platform::Vec3 chest = gm->player->transform().position() + platform::Vec3{0, 1.2f, 0};
+        engine().service<platform::PhysicsWorld>().raycast(eye, chest - eye, glm::length(chest - eye));
+        ++raysCast;
+    }
+};
 
 int bulletsInFlight(platform::Engine& engine) {
     int n = 0;
@@ -23,18 +45,28 @@ int bulletsInFlight(platform::Engine& engine) {
     return n;
 }
 
-void BM_HundredSoldiersFiring(benchmark::State& state) {
-    platform::EngineConfig config;
-    config.assetsDir = RIDGELINE_SOURCE_ASSETS;
-    platform::Engine engine(config);
+// The main scene with the avatar in its first cover and 100 soldiers firing at it; false (and the
+// benchmark skipped) when the scene does not load.
+bool setUpField(benchmark::State& state, platform::Engine& engine, bool scenery) {
     if (!engine.loadSceneNow("main")) {
         state.SkipWithError("the main scene does not load");
-        return;
+        return false;
     }
     const auto soldier = engine.loadTemplate("templates/enemies/Soldier");
     if (!soldier) {
         state.SkipWithError("no soldier template");
-        return;
+        return false;
+    }
+    if (scenery) {
+        // Crates either side of the firing lane, clear of the soldiers and their bullets.
+        for (int r = 0; r < kBoxRows; ++r)
+            for (int c = 0; c < kBoxColumns; ++c) {
+                platform::SceneObject& box = engine.scene().createObject("Crate");
+                const float side = c < kBoxColumns / 2 ? -1.0f : 1.0f;
+                const float x = side * (14.0f + 2.5f * static_cast<float>(c % (kBoxColumns / 2)));
+                box.transform().setPosition({x, 0.6f, -10.0f + 4.0f * static_cast<float>(r)});
+                box.addComponent<platform::BoxCollider>().setSize({1.2f, 1.2f, 1.2f});
+            }
     }
     game::GameManager::instance->TapToPlay();
     engine.runFor(4.0);  // the avatar walks to its first cover
@@ -49,10 +81,19 @@ void BM_HundredSoldiersFiring(benchmark::State& state) {
             enemy->currentType = game::EnemyBase::ENEMY_TYPE::Soldier;
             if (auto* health = enemy->enemyHealth.get()) health->InitHP();
             enemy->Init();
+            if (scenery) o->addComponent<LineOfSight>();
         }
     engine.runFor(5.0);  // until bursts overlap
+    return true;
+}
 
+void runField(benchmark::State& state, bool scenery) {
+    platform::EngineConfig config;
+    config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+    platform::Engine engine(config);
+    if (!setUpField(state, engine, scenery)) return;
     std::int64_t bullets = 0;
+    raysCast = 0;
     for (auto _ : state) {
         engine.step();
         state.PauseTiming();
@@ -60,8 +101,15 @@ void BM_HundredSoldiersFiring(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["bullets_in_flight"] = benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
+    state.counters["colliders"] = static_cast<double>(engine.service<platform::PhysicsWorld>().colliderCount());
+    if (scenery) state.counters["rays_per_frame"] = benchmark::Counter(static_cast<double>(raysCast), benchmark::Counter::kAvgIterations);
 }
+
+void BM_HundredSoldiersFiring(benchmark::State& state) { runField(state, false); }
+void BM_HundredSoldiersFiringAmongCrates(benchmark::State& state) { runField(state, true); }
+
 BENCHMARK(BM_HundredSoldiersFiring)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
+BENCHMARK(BM_HundredSoldiersFiringAmongCrates)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
 
 }  // namespace
 

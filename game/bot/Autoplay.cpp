@@ -58,7 +58,7 @@ constexpr float kDragTurnFactor = 2.5f;
 
 Autoplay::Autoplay(platform::Engine& engine, BotSettings settings)
     : engine_(engine), brain_(settings), report_(std::make_shared<PlayReport>()) {
-    addTraceListener(engine, [report = report_, &engine](std::string_view type, const nlohmann::json& fields) {
+    addTraceListener(engine, PlayReport::kEventTypes, [report = report_, &engine](std::string_view type, const nlohmann::json& fields) {
         report->onEvent(type, fields, engine.time().now, engine.time().frameCount);
     });
 }

@@ -30,6 +30,8 @@ struct LevelResult {
 class PlayReport {
 public:
     // One game event, at simulated time `now` and frame `frame`.
+    // The events onEvent reads (the only ones it is told of: keep the two in step).
+    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "shop", "enemy_dead", "player_hit", "screen"};
     void onEvent(std::string_view type, const nlohmann::json& fields, double now, std::int64_t frame);
     // A result screen showed and the balance is still to be read (the win adds its reward in
     // the same step that shows the screen, so it is read on the frame after).

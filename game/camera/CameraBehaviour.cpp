@@ -31,12 +31,18 @@ void CameraBehaviour::SetMode(CAMERA_STATE mode) {
     placedCamera_ = true;
     if (tracedMode_ == mode) return;
     tracedMode_ = mode;
-    traceEvent(engine(), "camera", {{"mode", platform::enumName(mode)}});
+    traceEvent(engine(), "camera", [&] {
+        nlohmann::json view = gameCamera ? gameCamera->TraceView() : nlohmann::json::object();
+        view["what"] = "mode";
+        view["mode"] = platform::enumName(mode);
+        return view;
+    });
 }
 
+// Each switch places the camera, then sets the mode (which the trace shows with the new place).
 void CameraBehaviour::SwitchReady() {
-    SetMode(CAMERA_STATE::Ready);
     if (readyCameraTrans) PlaceMainCamera(readyCameraTrans->position());
+    SetMode(CAMERA_STATE::Ready);
 }
 
 void CameraBehaviour::Switch3RD() {
@@ -53,29 +59,31 @@ void CameraBehaviour::Switch3RD() {
 }
 
 void CameraBehaviour::SwitchJeepShot() {
-    SetMode(CAMERA_STATE::Jeep);
     if (jeepShootCameraTrans) PlaceMainCamera(jeepShootCameraTrans->position());
     if (gameCamera) gameCamera->CaculateOffset();
+    SetMode(CAMERA_STATE::Jeep);
 }
 
 void CameraBehaviour::SwitchWin() {
+    if (gameCamera) {
+        MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
+        gameCamera->SwithWinCam();
+    }
     SetMode(CAMERA_STATE::Win);
-    if (!gameCamera) return;
-    MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
-    gameCamera->SwithWinCam();
 }
 
 void CameraBehaviour::SwitchDie() {
+    if (gameCamera) {
+        MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
+        gameCamera->SwithDieCam();
+    }
     SetMode(CAMERA_STATE::Death);
-    if (!gameCamera) return;
-    MainCamera().setRotation(platform::euler(0, gameCamera->currentCamRotate, 0));
-    gameCamera->SwithDieCam();
 }
 
 void CameraBehaviour::SwitchFps() {
-    SetMode(CAMERA_STATE::Fps);
     if (tpsCameraTrans) PlaceMainCamera(tpsCameraTrans->position());
     if (gameCamera) gameCamera->CaculateOffset();
+    SetMode(CAMERA_STATE::Fps);
 }
 
 void CameraBehaviour::onCreate() { instance = this; }

@@ -8,6 +8,7 @@
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
+#include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 
@@ -56,6 +57,15 @@ void GameCamera::onUpdate() { UpdateCamera(); }
 
 Vec3 GameCamera::ShakeOffset() const {
     return shakeRoot_ ? shakeRoot_->position() - shakeRest_ : Vec3{0, 0, 0};
+}
+
+nlohmann::json GameCamera::TraceView() const {
+    const Vec3 p = transform().position();
+    const Vec3 r = transform().eulerAngles();
+    return {{"position", {p.x, p.y, p.z}},
+            {"rotation", {r.x, r.y, r.z}},
+            {"currentCamRotate", currentCamRotate},
+            {"heading", platform::enumName(currentDirection)}};
 }
 
 Vec3 GameCamera::ViewPosition() const { return transform().position() - ShakeOffset(); }
@@ -156,6 +166,7 @@ void GameCamera::TurnLeftCam() {
     currentCamRotate -= 90;
     transform().setRotation(LevelView(currentCamRotate));
     SetOffSetFollowDirection();
+    TraceTurn();
 }
 
 void GameCamera::TurnRightCam() {
@@ -168,6 +179,15 @@ void GameCamera::TurnRightCam() {
     currentCamRotate += 90;
     transform().setRotation(LevelView(currentCamRotate));
     SetOffSetFollowDirection();
+    TraceTurn();
+}
+
+void GameCamera::TraceTurn() {
+    traceEvent(engine(), "camera", [&] {
+        nlohmann::json view = TraceView();
+        view["what"] = "turn";
+        return view;
+    });
 }
 
 void GameCamera::SetOffSetFollowDirection() {

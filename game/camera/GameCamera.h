@@ -3,6 +3,8 @@
 // placements of the ready, win and death views every frame.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "game/camera/CamDirection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -57,6 +59,9 @@ public:
     platform::Vec3 ViewPosition() const;
     void SetViewPosition(platform::Vec3 at);
     platform::Vec3 ShakeOffset() const;
+    // The camera's place for the trace: position, rotation (Euler degrees), currentCamRotate and
+    // heading.
+    nlohmann::json TraceView() const;
 
     void onCreate() override;
     void onUpdate() override;
@@ -65,6 +70,7 @@ public:
 
 private:
     void UpdateCamera();
+    void TraceTurn();
     void UpdateThirdPerson();
     void UpdateJeep();
     void FingerAiming();

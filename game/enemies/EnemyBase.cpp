@@ -4,12 +4,45 @@
 
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
+#include "game/services/Trace.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 
 void EnemyBase::LeaveLevel() {
     const GameManager* gm = GameManager::instance;
     if (GameLevelData* level = gm ? gm->levelData.get() : nullptr) level->EnemyDied(*this);
+}
+
+namespace {
+
+// The last enemy number given out in this engine.
+class EnemyNumbers : public platform::Service {
+public:
+    explicit EnemyNumbers(platform::Engine&) {}
+    int last = 0;
+};
+
+}  // namespace
+
+int EnemyBase::TraceId() {
+    if (traceId_ == 0) traceId_ = ++engine().service<EnemyNumbers>().last;
+    return traceId_;
+}
+
+void EnemyBase::onLateUpdate() {
+    if (currentState == tracedState_) return;
+    const ENEMY_STATE from = tracedState_;
+    tracedState_ = currentState;
+    traceEvent(engine(), "enemy_state", [&] {
+        const platform::Transform* point = TracePatrolPoint();
+        return nlohmann::json{{"id", TraceId()},
+                              {"enemy", platform::enumName(currentType)},
+                              {"from", platform::enumName(from)},
+                              {"to", platform::enumName(currentState)},
+                              {"anim", TraceAnimation()},
+                              {"point", tracePath(point ? &point->object() : nullptr)}};
+    });
 }
 
 void EnemyBase::describe(platform::Fields<EnemyBase>& f) { describeBase(f); }

@@ -4,6 +4,8 @@
 
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyWeapon.h"
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
@@ -78,7 +80,17 @@ public:
     virtual void StayInCop() {}
     virtual void Dead() {}
 
+    // The enemy's number in the trace: given at its first event, one up from the last.
+    int TraceId();
+    // Writes "enemy_state" when currentState has changed since the last frame's end (every kind,
+    // whoever set it).
+    void onLateUpdate() override;
+
 protected:
+    // The animation state and patrol point the trace shows with a state change; none here.
+    virtual std::string TraceAnimation() const { return {}; }
+    virtual const platform::Transform* TracePatrolPoint() const { return nullptr; }
+
     // What every kind's Dead() ends with: the level data takes the enemy off its live list and
     // counts it (GameLevelData::EnemyDied). Without a level in play it does nothing.
     void LeaveLevel();
@@ -98,6 +110,10 @@ public:
         f.field("timeShooting", &EnemyBase::timeShooting);
     }
     static void describe(platform::Fields<EnemyBase>& f);
+
+private:
+    int traceId_ = 0;
+    ENEMY_STATE tracedState_ = ENEMY_STATE::None;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/render/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -157,8 +158,9 @@ void EnemyController::StandToLook() {
         if (isGetDamage) {
             bar->setActive(false);
         } else {
-            bar->setActive(true);
+            // Started before it shows, so that it shows empty.
             if (EnemyReloadBar* ring = bar->getComponent<EnemyReloadBar>()) ring->Init(timeReloadMax);
+            bar->setActive(true);
         }
     }
     ReLoadAnim();
@@ -197,6 +199,11 @@ void EnemyController::Dead() {
 void EnemyController::ReleasePatrolPoint() {
     if (const Transform* point = nextPatrolTarget.get())
         if (EnemyPoint* p = point->object().getComponent<EnemyPoint>()) p->isTargeted = false;
+}
+
+std::string EnemyController::TraceAnimation() const {
+    const EnemyAnimator* a = enemyAnimator.get();
+    return a && a->animator ? a->animator->state() : std::string();
 }
 
 void EnemyController::CrossFade(const char* animName) {

@@ -79,6 +79,10 @@ public:
 
     static void describe(platform::Fields<EnemyController>& f);
 
+protected:
+    std::string TraceAnimation() const override;
+    const platform::Transform* TracePatrolPoint() const override { return nextPatrolTarget.get(); }
+
 private:
     void CrossFade(const char* animName);
     // The player's position, or false when there is no player to look at.

@@ -2,6 +2,7 @@
 #include "game/enemies/EnemyReloadBar.h"
 
 #include "game/enemies/ViewYaw.h"
+#include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -11,7 +12,12 @@ namespace game {
 void EnemyReloadBar::Init(float _time) {
     timer = 0;
     timerMax = _time;
+    if (redCir) redCir->setFillAmount(0);
 }
+
+void EnemyReloadBar::onEnable() { traceReloadRing(*this, true, redCir.get()); }
+
+void EnemyReloadBar::onDisable() { traceReloadRing(*this, false, redCir.get()); }
 
 void EnemyReloadBar::onUpdate() {
     FaceViewYaw(transform());

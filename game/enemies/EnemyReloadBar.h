@@ -20,6 +20,8 @@ public:
     float Timer() const { return timer; }
     float TimerMax() const { return timerMax; }
 
+    void onEnable() override;
+    void onDisable() override;
     void onUpdate() override;
 
     static void describe(platform::Fields<EnemyReloadBar>& f);

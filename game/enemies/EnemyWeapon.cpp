@@ -2,7 +2,9 @@
 // and its death, and stop only with the gun's object.
 #include "game/enemies/EnemyWeapon.h"
 
+#include "game/enemies/EnemyBase.h"
 #include "game/enemies/ProjectileEnemy.h"
+#include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleEffect.h"
@@ -46,6 +48,17 @@ void EnemyWeapon::FireOne() {
         return;
     }
     projectile->Init(from, currentTarget);
+    traceEvent(engine(), "enemy_shot", [&] {
+        // The gun sits on the enemy or below it.
+        EnemyBase* owner = nullptr;
+        for (const platform::Transform* t = &transform(); t && !owner; t = t->parent())
+            owner = t->object().getComponent<EnemyBase>();
+        return nlohmann::json{{"id", owner ? nlohmann::json(owner->TraceId()) : nlohmann::json(nullptr)},
+                              {"enemy", owner ? platform::enumName(owner->currentType) : "None"},
+                              {"projectile", bulletTemplate.path},
+                              {"from", {from.x, from.y, from.z}},
+                              {"target", {currentTarget.x, currentTarget.y, currentTarget.z}}};
+    });
 }
 
 Vec3 EnemyWeapon::MuzzlePosition() const {

@@ -2,6 +2,7 @@
 #include "game/enemies/ProjectileEnemy.h"
 
 #include "game/flow/GameManager.h"
+#include "game/services/Trace.h"
 #include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -26,6 +27,7 @@ void ProjectileEnemy::onUpdate() {
     transform().setPosition(now);
     if (glm::distance(now, targetPos) <= kArriveDistance && !finishTarget) {
         finishTarget = true;
+        TraceEnd("arrived");
         engine().destroy(object());
     }
 }
@@ -39,6 +41,7 @@ void ProjectileEnemy::onTriggerContact(platform::Collider& other) {
 }
 
 void ProjectileEnemy::Explode() {
+    TraceEnd("exploded");
     DisableOwnCollider();
     explosionEffect->setActive(true);
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->bombAudio);
@@ -59,6 +62,7 @@ void ProjectileEnemy::Explode() {
 }
 
 void ProjectileEnemy::HitWithBullet() {
+    TraceEnd("hit");
     if (bulleHole) {
         platform::SceneObject* mark =
             engine().instantiate(bulleHole, transform().position(), transform().rotation());
@@ -69,6 +73,13 @@ void ProjectileEnemy::HitWithBullet() {
     // Gone only at the end of the frame: another of the avatar's colliders must not count again.
     DisableOwnCollider();
     engine().destroy(object());
+}
+
+void ProjectileEnemy::TraceEnd(const char* why) {
+    traceEvent(engine(), "projectile_end", [&] {
+        const Vec3 at = transform().position();
+        return nlohmann::json{{"kind", "enemy"}, {"why", why}, {"at", {at.x, at.y, at.z}}};
+    });
 }
 
 void ProjectileEnemy::DisableOwnCollider() {

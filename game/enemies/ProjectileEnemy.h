@@ -45,6 +45,7 @@ public:
     static void describe(platform::Fields<ProjectileEnemy>& f);
 
 private:
+    void TraceEnd(const char* why);
     void Explode();
     void HitWithBullet();
     void DisableOwnCollider();

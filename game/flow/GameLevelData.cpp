@@ -170,7 +170,8 @@ void GameLevelData::EnemyDied(EnemyBase& enemy) {
     enemyControlList.erase(it);
     currentEnemyInSegment -= 1;
     traceEvent(engine(), "enemy_dead",
-               {{"enemy", std::string(platform::enumName(enemy.currentType))},
+               {{"id", enemy.TraceId()},
+                {"enemy", std::string(platform::enumName(enemy.currentType))},
                 {"segment", currentSegment},
                 {"left", currentEnemyInSegment},
                 {"how", enemy.deathCause}});

@@ -3,6 +3,7 @@
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "game/camera/CameraBehaviour.h"
 #include "game/camera/GameCamera.h"
@@ -11,7 +12,10 @@
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealthBar.h"
+#include "game/services/AdsControl.h"
+#include "game/services/Sdk.h"
 #include "game/services/Trace.h"
+#include "game/services/UiTrace.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/OpenScene.h"
 #include "game/ui/SupplyManager.h"
@@ -30,13 +34,11 @@ GameManager* GameManager::instance = nullptr;
 void GameManager::onCreate() {
     engine().time().targetFrameRate = 60;
     instance = this;
+    engine().service<UiTrace>();  // the screen's trace events, when someone wants them
     if (openScene) openScene->OpenSceneAnimation();
     currentGameState = GAME_STATE::READY;
     if (GameMenu* menu = gameMenu()) menu->SetLevelText(GetCurrentLevel());
-    if (uiManager && uiManager->startMenu) {
-        uiManager->startMenu->setActive(true);
-        traceEvent(engine(), "screen", {{"which", "start"}});
-    }
+    if (uiManager) uiManager->ShowStartMenu(true);
     LoadLevel();
     if (!levelData) return;  // nothing to play; loadFailure says why
     levelData->Init();
@@ -186,6 +188,9 @@ void GameManager::CamShake() { startRoutine(CamShakeIE(0.5f, 0.2f)); }
 Routine GameManager::CamShakeIE(float duration, float magnitude) {
     if (!camRoot) co_return;
     const platform::Vec3 saved = camRoot->position();
+    traceEvent(engine(), "camera", [&] {
+        return nlohmann::json{{"what", "shake_start"}, {"duration", duration}, {"magnitude", magnitude}};
+    });
     float elapsed = 0;
     while (elapsed < duration) {
         const float r1 = engine().random().range(-1, 1);
@@ -196,6 +201,7 @@ Routine GameManager::CamShakeIE(float duration, float magnitude) {
         co_await platform::nextFrame();
     }
     if (camRoot) camRoot->setPosition(saved);
+    traceEvent(engine(), "camera", [] { return nlohmann::json{{"what", "shake_end"}}; });
 }
 
 void GameManager::TapToPlay() {
@@ -209,7 +215,7 @@ void GameManager::TapToPlay() {
         return;
     }
     levelData->ActiveEnemies();
-    if (uiManager && uiManager->startMenu) uiManager->startMenu->setActive(false);
+    if (uiManager) uiManager->ShowStartMenu(false);
 }
 
 void GameManager::onUpdate() {
@@ -336,6 +342,58 @@ void GameManager::AddBonusCoin(int _coin) {
 
 void GameManager::NextLevel() { engine().loadScene("main"); }
 
+void GameManager::RequestBonus(const char* which, void (GameManager::*grant)()) {
+    traceEvent(engine(), "bonus", {{"which", which}, {"what", "request"}});
+    const platform::Ref<GameManager> self(this);
+    Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
+        // The answer of a request from an earlier scene finds its flow controller gone.
+        if (state != Veltis::AdState::SUCC || !self) return;
+        self->startRoutine(self->ShowVideoCbk([self, grant] {
+            if (self) ((*self).*grant)();
+        }));
+    });
+}
+
+Routine GameManager::ShowVideoCbk(std::function<void()> action) {
+    co_await platform::wait(0.1f);
+    if (action) action();
+}
+
+void GameManager::ContinuesToPlay() { RequestBonus("continue", &GameManager::GrantContinue); }
+void GameManager::X5Reward() { RequestBonus("x5", &GameManager::GrantX5); }
+
+void GameManager::ContinuesBtn() {
+    if (AdsControl* ads = AdsControl::Find(engine(), "GameManager: ContinuesBtn"))
+        ads->ShowRWMediation(AdsControl::REWARD_TYPE::CONTINUE);
+}
+
+void GameManager::X5RewardBtn() {
+    if (AdsControl* ads = AdsControl::Find(engine(), "GameManager: X5RewardBtn"))
+        ads->ShowRWMediation(AdsControl::REWARD_TYPE::X5);
+}
+
+// Health comes back in full; helmet and shield keep what they had.
+void GameManager::GrantContinue() {
+    currentGameState = GAME_STATE::SHOOTING;
+    if (cameraBehavior) cameraBehavior->Switch3RD();
+    currentPlayerHP = playerHPMax;
+    UpdatePlayerHP();
+    if (player) player->Respawn();
+    if (uiManager) uiManager->HideLose();
+    traceEvent(engine(), "bonus", {{"which", "continue"}, {"what", "granted"}});
+}
+
+// On top of the single reward the win routine has added, after the level number moved on: the
+// reload starts the next level.
+void GameManager::GrantX5() {
+    // A damaged reward of over a fifth of the int range stops at its limit instead of wrapping.
+    const long long five = levelData ? 5LL * levelData->reward : 0;
+    const int coins = static_cast<int>(std::clamp<long long>(five, INT32_MIN, INT32_MAX));
+    AddBonusCoin(coins);
+    traceEvent(engine(), "bonus", {{"which", "x5"}, {"what", "granted"}, {"coins", coins}});
+    NextLevel();
+}
+
 GameMenu* GameManager::gameMenu() const { return uiManager ? uiManager->gameMenu.get() : nullptr; }
 
 void GameManager::describe(platform::Fields<GameManager>& f) {
@@ -355,6 +413,10 @@ void GameManager::describe(platform::Fields<GameManager>& f) {
     f.op("CamShake", &GameManager::CamShake);
     f.op("ResetSupply", &GameManager::ResetSupply);
     f.op("NextLevel", &GameManager::NextLevel);
+    f.op("ContinuesToPlay", &GameManager::ContinuesToPlay);
+    f.op("ContinuesBtn", &GameManager::ContinuesBtn);
+    f.op("X5Reward", &GameManager::X5Reward);
+    f.op("X5RewardBtn", &GameManager::X5RewardBtn);
 }
 
 RIDGELINE_COMPONENT(GameManager)

@@ -3,6 +3,7 @@
 // the enemies' damage to the player, shakes the camera and runs the win and death sequences.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/flow/GameState.h"
@@ -72,6 +73,15 @@ public:
     void AddBonusCoin(int _coin);
     void NextLevel();
 
+    // The result screens' bonuses: continue after death and five times the level reward, each
+    // with its native entry (the grant 0.1 s after the native video's SUCC) and its ad-network
+    // entry (an ad network's video first, whose reward calls the native entry).
+    void ContinuesToPlay();
+    void ContinuesBtn();
+    void X5Reward();
+    void X5RewardBtn();
+    platform::Routine ShowVideoCbk(std::function<void()> action);
+
     void onCreate() override;
     void onUpdate() override;
     void onDestroy() override;
@@ -82,6 +92,9 @@ private:
     GameMenu* gameMenu() const;
     bool LoadLevelNumber(int level, std::string& problem);
     void TakeDamageInLayers(float damage);
+    void RequestBonus(const char* which, void (GameManager::*grant)());
+    void GrantContinue();
+    void GrantX5();
 
     bool playingLevelOneInstead_ = false;  // the stored level could not be loaded
 };

@@ -3,14 +3,14 @@
 #include "game/player/JeepCar.h"
 
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "game/camera/GameCamera.h"
 #include "game/enemies/DamageInfo.h"
-#include "game/enemies/HitReceiver.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
-#include "game/services/Trace.h"
+#include "game/player/ShotReport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -76,7 +76,7 @@ void JeepCar::ShootWeapon() {
     const GameManager* gm = GameManager::instance;
     const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
     auto& physics = engine().service<platform::PhysicsWorld>();
-    int receivers = 0;
+    std::optional<DamageInfo> info;
     if (cam) {
         const platform::Transform& view = cam->transform();
         const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
@@ -86,12 +86,11 @@ void JeepCar::ShootWeapon() {
             const auto hit = physics.raycast(from, direction, kShotRange, shotMask);
             if (hit && &hit->collider->transform() != &transform()) {
                 DrawShoot(hit->point, hit->normal);
-                const DamageInfo info(hit->point, direction, damage, hit->collider, nullptr);
-                receivers = SendHitCallback(hit->collider->object(), info);
+                info.emplace(hit->point, direction, damage, hit->collider, nullptr);
             }
         }
     }
-    traceEvent(engine(), "shot", {{"weapon", "jeep"}, {"hit", receivers > 0}});
+    ReportShotThenHit(engine(), "jeep", damage, info ? &*info : nullptr);
     if (shotSound) engine().service<platform::Audio>().playClipAtPoint(shotSound.name, FirePosition(), kShotVolume);
     shotDecay = originalShotDecay;
 }

@@ -1,11 +1,17 @@
 // The reload ring's fill.
 #include "game/player/PlayerReloadBar.h"
 
+#include "game/services/Trace.h"
+
 namespace game {
 
 void PlayerReloadBar::UpdateCirBar(float _value) {
     if (cirBar) cirBar->setFillAmount(_value);
 }
+
+void PlayerReloadBar::onEnable() { traceReloadRing(*this, true, cirBar.get()); }
+
+void PlayerReloadBar::onDisable() { traceReloadRing(*this, false, cirBar.get()); }
 
 void PlayerReloadBar::describe(platform::Fields<PlayerReloadBar>& f) {
     f.field("cirBar", &PlayerReloadBar::cirBar);

@@ -13,6 +13,9 @@ public:
 
     void UpdateCirBar(float _value);
 
+    void onEnable() override;
+    void onDisable() override;
+
     static void describe(platform::Fields<PlayerReloadBar>& f);
 };
 

@@ -2,17 +2,17 @@
 #include "game/player/ShootController.h"
 
 #include <glm/geometric.hpp>
+#include <optional>
 #include <string>
 
 #include "game/camera/GameCamera.h"
 #include "game/enemies/DamageInfo.h"
-#include "game/enemies/HitReceiver.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerReloadBar.h"
 #include "game/player/Projectile.h"
+#include "game/player/ShotReport.h"
 #include "game/player/WeaponPlayer.h"
-#include "game/services/Trace.h"
 #include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -124,7 +124,7 @@ void ShootController::ShootWeapon() {
     const GameManager* gm = GameManager::instance;
     const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
     auto& physics = engine().service<platform::PhysicsWorld>();
-    int receivers = 0;
+    std::optional<DamageInfo> info;
     if (cam && currentWeapon) {
         const platform::Transform& view = cam->transform();
         const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
@@ -134,13 +134,11 @@ void ShootController::ShootWeapon() {
             const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);
             if (hit && !IsOwnTransform(hit->collider->transform())) {
                 DrawShoot(hit->point, hit->normal);
-                const DamageInfo info(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
-                receivers = SendHitCallback(hit->collider->object(), info);
+                info.emplace(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
             }
         }
     }
-    // A hit is a shot whose message reached something that takes damage.
-    traceEvent(engine(), "shot", {{"weapon", activeWeapon}, {"hit", receivers > 0}});
+    ReportShotThenHit(engine(), activeWeapon, currentWeapon ? currentWeapon->damage : 0, info ? &*info : nullptr);
     PlayShotSound();
     shotDecay = originalShotDecay;
 }

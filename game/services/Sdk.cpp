@@ -84,7 +84,8 @@ struct NativeCallback::State {
                               {"code", adState},
                               {"state", found ? nlohmann::json(AdStateName(*found)) : nlohmann::json(nullptr)},
                               {"thread", cameOnMain ? "main" : "java"},
-                              {"delivered", delivered}});
+                              {"delivered", delivered},
+                              {"delivered_on", !inbox || inbox->onMainThread() ? "main" : "other"}});
         if (delivered) callbackAction(*found);
     }
 };

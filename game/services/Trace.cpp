@@ -1,10 +1,13 @@
-// Game events go to the engine's trace writer, when there is one.
+// Game events go to the engine's trace writer and to the listeners of their type, when there are any.
 #include "game/services/Trace.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/trace/TraceWriter.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 
@@ -13,25 +16,65 @@ namespace {
 class TraceListeners : public platform::Service {
 public:
     explicit TraceListeners(platform::Engine&) {}
-    std::vector<TraceListener> listeners;
+    struct Entry {
+        std::vector<std::string> types;
+        TraceListener listener;
+        bool hears(std::string_view type) const {
+            return types.empty() || std::find(types.begin(), types.end(), type) != types.end();
+        }
+    };
+    std::vector<Entry> entries;
+
+    bool hears(std::string_view type) const {
+        return std::any_of(entries.begin(), entries.end(), [type](const Entry& e) { return e.hears(type); });
+    }
 };
 
 }  // namespace
+
+bool traceWanted(platform::Engine& engine, std::string_view type) {
+    if (const auto* trace = engine.findService<platform::TraceWriter>(); trace && trace->takes(type)) return true;
+    const auto* tap = engine.findService<TraceListeners>();
+    return tap && tap->hears(type);
+}
 
 void traceEvent(platform::Engine& engine, std::string_view type, nlohmann::json fields) {
     if (auto* trace = engine.findService<platform::TraceWriter>()) trace->write(type, fields);
     if (auto* tap = engine.findService<TraceListeners>()) {
         // By index over a fixed count: a listener may add another, which hears the next event.
-        const std::size_t n = tap->listeners.size();
+        const std::size_t n = tap->entries.size();
         for (std::size_t i = 0; i < n; ++i) {
-            const TraceListener listener = tap->listeners[i];
+            if (!tap->entries[i].hears(type)) continue;
+            const TraceListener listener = tap->entries[i].listener;
             listener(type, fields);
         }
     }
 }
 
+void addTraceListener(platform::Engine& engine, std::vector<std::string> types, TraceListener listener) {
+    engine.service<TraceListeners>().entries.push_back({std::move(types), std::move(listener)});
+}
+
 void addTraceListener(platform::Engine& engine, TraceListener listener) {
-    engine.service<TraceListeners>().listeners.push_back(std::move(listener));
+    addTraceListener(engine, {}, std::move(listener));
+}
+
+void traceReloadRing(platform::Component& ring, bool shown, const platform::Image* fill) {
+    if (ring.object().destroyed()) return;
+    traceEvent(ring.engine(), "reload_ring", [&] {
+        return nlohmann::json{{"path", tracePath(ring.object())}, {"shown", shown}, {"fill", fill ? fill->fillAmount() : 0.0f}};
+    });
+}
+
+std::string tracePath(const platform::SceneObject& object) {
+    std::string path = object.name();
+    for (const platform::Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->object().name() + "/" + path;
+    return path;
+}
+
+nlohmann::json tracePath(const platform::SceneObject* object) {
+    return object ? nlohmann::json(tracePath(*object)) : nlohmann::json(nullptr);
 }
 
 }  // namespace game

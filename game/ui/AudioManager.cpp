@@ -1,7 +1,10 @@
 // The holder of the game's sound sources.
 #include "game/ui/AudioManager.h"
 
+#include "game/services/Trace.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 
 namespace game {
 
@@ -16,7 +19,19 @@ void AudioManager::PlayGun(int weaponID) const {
     Play(gunAudio[static_cast<std::size_t>(weaponID)]);
 }
 
-void AudioManager::onCreate() { instance = this; }
+void AudioManager::onCreate() {
+    instance = this;
+    // Every sound of the scene goes to the trace, whoever plays it.
+    platform::Engine& e = engine();
+    e.service<platform::Audio>().setPlayObserver(
+        [&e](std::string_view clip, const platform::Vec3* at, const platform::SceneObject* source) {
+            traceEvent(e, "sound", [&] {
+                return nlohmann::json{{"clip", clip},
+                                      {"source", tracePath(source)},
+                                      {"at", at ? nlohmann::json{at->x, at->y, at->z} : nlohmann::json(nullptr)}};
+            });
+        });
+}
 
 void AudioManager::onDestroy() {
     if (instance == this) instance = nullptr;

@@ -6,7 +6,10 @@
 #include "game/player/Player.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
+#include "game/services/AdsControl.h"
+#include "game/services/Sdk.h"
 #include "game/services/Trace.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/SupplyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -147,6 +150,67 @@ void GameMenu::TraceWeaponBar(int selected, const ShootController* shooter) cons
                {{"guns", std::move(guns)}, {"selected", selected}, {"armed", shooter ? shooter->activeWeapon : -1}});
 }
 
+void GameMenu::RequestBonus(const char* which, void (GameMenu::*grant)()) {
+    traceEvent(engine(), "bonus", {{"which", which}, {"what", "request"}});
+    const platform::Ref<GameMenu> self(this);
+    Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
+        // The HUD goes with its scene; an answer for an old scene finds nothing to grant.
+        if (state != Veltis::AdState::SUCC || !self) return;
+        self->startRoutine(self->ShowVideoCbk([self, grant] {
+            if (self) ((*self).*grant)();
+        }));
+    });
+}
+
+platform::Routine GameMenu::ShowVideoCbk(std::function<void()> action) {
+    co_await platform::wait(0.1f);
+    if (action) action();
+}
+
+void GameMenu::GetCoin() { RequestBonus("coin", &GameMenu::GrantCoin); }
+void GameMenu::GetHat() { RequestBonus("hat", &GameMenu::GrantHat); }
+void GameMenu::GetShield() { RequestBonus("shield", &GameMenu::GrantShield); }
+
+void GameMenu::GetHatRW() {
+    if (AdsControl* ads = AdsControl::Find(engine(), "GameMenu: GetHatRW")) ads->ShowRWMediation(AdsControl::REWARD_TYPE::HAT);
+}
+
+void GameMenu::GetShieldRW() {
+    if (AdsControl* ads = AdsControl::Find(engine(), "GameMenu: GetShieldRW"))
+        ads->ShowRWMediation(AdsControl::REWARD_TYPE::SHIELD);
+}
+
+void GameMenu::SupplyEffect(const platform::TemplateRef& effect) {
+    const GameManager* gm = GameManager::instance;
+    if (effect && gm && gm->player)
+        engine().instantiate(effect, gm->player->transform().position(), platform::identityRotation());
+    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->supply);
+}
+
+void GameMenu::GrantCoin() {
+    SupplyEffect(coinEffect);
+    ShowSupply(false);
+    if (GameManager* gm = GameManager::instance) {
+        gm->AddBonusCoin(kBonusCoins);
+        gm->ShowCoinUI();
+    }
+    traceEvent(engine(), "bonus", {{"which", "coin"}, {"what", "granted"}});
+}
+
+void GameMenu::GrantHat() {
+    SupplyEffect(hatEffect);
+    ShowSupply(false);
+    if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetHat();
+    traceEvent(engine(), "bonus", {{"which", "hat"}, {"what", "granted"}});
+}
+
+void GameMenu::GrantShield() {
+    SupplyEffect(shieldEffect);
+    ShowSupply(false);
+    if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetShield();
+    traceEvent(engine(), "bonus", {{"which", "shield"}, {"what", "granted"}});
+}
+
 void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("levelText", &GameMenu::levelText);
     f.field("coinText", &GameMenu::coinText);
@@ -166,6 +230,11 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.op("SelectWeapon1", &GameMenu::SelectWeapon1);
     f.op("SelectWeapon2", &GameMenu::SelectWeapon2);
     f.op("SelectWeapon3", &GameMenu::SelectWeapon3);
+    f.op("GetCoin", &GameMenu::GetCoin);
+    f.op("GetHat", &GameMenu::GetHat);
+    f.op("GetShield", &GameMenu::GetShield);
+    f.op("GetHatRW", &GameMenu::GetHatRW);
+    f.op("GetShieldRW", &GameMenu::GetShieldRW);
 }
 
 RIDGELINE_COMPONENT(GameMenu)

@@ -2,6 +2,7 @@
 // per segment, and the supply panel that opens at the end of every segment's walk.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ public:
 
     static constexpr float kGuideSeconds = 3;
 
+    // The supply panel's bonuses: a native entry each (a video of the native SDK, then the grant
+    // 0.1 s after its SUCC), and for the helmet and the shield an ad-network entry as well (an ad
+    // network's video first, whose reward calls the native entry).
+    void GetCoin();
+    void GetHat();
+    void GetShield();
+    void GetHatRW();
+    void GetShieldRW();
+    platform::Routine ShowVideoCbk(std::function<void()> action);
+    static constexpr int kBonusCoins = 100;
+
     // The panel's close control (no reward): ShowSupply(false).
     void CloseSupply() { ShowSupply(false); }
     // The weapon bar's item buttons, each with its own position in the bar.
@@ -60,6 +72,13 @@ public:
 
 private:
     void LoadSlotData();
+    // The native entry shared by the three bonuses: `grant` runs 0.1 s after each SUCC.
+    void RequestBonus(const char* which, void (GameMenu::*grant)());
+    void GrantCoin();
+    void GrantHat();
+    void GrantShield();
+    // The grants' first two steps: the effect at the avatar, and the supply sound.
+    void SupplyEffect(const platform::TemplateRef& effect);
     void SetWeaponSlot(int _value, WeaponSlot& slot);
     // A "weapon_bar" trace event: the guns of the shown items, the selected item, the gun armed.
     void TraceWeaponBar(int selected, const ShootController* shooter) const;

@@ -47,32 +47,42 @@ GameManager* FlowController(platform::Engine& engine, const char* control) {
 
 }  // namespace
 
-void UIManager::ShowStartMenu(bool status) { SetShown(startMenu, status); }
+void UIManager::ShowStartMenu(bool status) {
+    SetShown(startMenu, status);
+    TraceShownScreen();
+}
 
-void UIManager::ShowShopMenu(bool show) { SetShown(shopMenu, show); }
+void UIManager::ShowShopMenu(bool show) {
+    SetShown(shopMenu, show);
+    TraceShownScreen();
+}
 
 void UIManager::ShowWin() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
     SetShown(gameWin, true);
+    TraceShownScreen();
 }
 
 void UIManager::ShowLose() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
     SetShown(gameLose, true);
+    TraceShownScreen();
 }
 
 void UIManager::HideLose() {
     SetShown(maskPanel, false);
     SetShown(gameMenu, true);
     SetShown(gameLose, false);
+    TraceShownScreen();
 }
 
 void UIManager::NextLevel() {
     SetShown(maskPanel, false);
     SetShown(gameMenu, true);
     SetShown(gameWin, false);
+    TraceShownScreen();
     if (GameManager* gm = FlowController(engine(), "NextLevel")) gm->NextLevel();
 }
 
@@ -101,7 +111,7 @@ void UIManager::TraceShownScreen() {
     traceEvent(engine(), "screen", {{"which", tracedScreen_}});
 }
 
-// The flow controller was created first and has shown the start menu by now.
+// The flow controller was created first and has shown the start menu through ShowStartMenu.
 void UIManager::onCreate() { TraceShownScreen(); }
 
 void UIManager::onLateUpdate() { TraceShownScreen(); }

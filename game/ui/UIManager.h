@@ -48,8 +48,8 @@ public:
     static void describe(platform::Fields<UIManager>& f);
 
 private:
-    // Writes the "screen" trace event whenever the screen on top changes, whoever switched it
-    // (the flow controller shows and hides the start menu itself).
+    // The one writer of the "screen" trace event: on a change of the screen on top, at once when
+    // a switch of this class made it, else at the end of the frame (the supply panel).
     void TraceShownScreen();
 
     std::string tracedScreen_;

@@ -23,9 +23,13 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void Audio::setListener(Transform* listener) { listener_ = listener; }
 
-void Audio::play(std::string_view clip, float volume) { send(clip, volume, 0); }
+void Audio::play(std::string_view clip, float volume, const SceneObject* source) {
+    if (observer_) observer_(clip, nullptr, source);
+    send(clip, volume, 0);
+}
 
-void Audio::playClipAtPoint(std::string_view clip, Vec3 position, float volume) {
+void Audio::playClipAtPoint(std::string_view clip, Vec3 position, float volume, const SceneObject* source) {
+    if (observer_) observer_(clip, &position, source);
     const Transform* ear = listener_.get();
     if (!ear) {
         send(clip, volume, 0);

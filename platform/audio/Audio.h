@@ -8,6 +8,7 @@
 // listener, sounds at a point play at their plain volume, centred.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 namespace platform {
 
 class Engine;
+class SceneObject;
 class Transform;
 
 class Audio : public Service {
@@ -30,11 +32,17 @@ public:
     explicit Audio(Engine& engine);
     ~Audio() override;
 
-    // Plays the clip once at `volume`, not placed in the world.
-    void play(std::string_view clip, float volume = 1);
+    // Plays the clip once at `volume`, not placed in the world. `source` is the object that
+    // plays it, if any (for the observer).
+    void play(std::string_view clip, float volume = 1, const SceneObject* source = nullptr);
     // Plays the clip once as a free-standing sound at `position`: attenuated and panned from
     // the listener. `volume` may exceed 1 to carry further.
-    void playClipAtPoint(std::string_view clip, Vec3 position, float volume = 1);
+    void playClipAtPoint(std::string_view clip, Vec3 position, float volume = 1, const SceneObject* source = nullptr);
+
+    // Told of every play request, heard or not: the clip, the point (null when flat) and the
+    // playing object (null for a free clip).
+    using PlayObserver = std::function<void(std::string_view clip, const Vec3* at, const SceneObject* source)>;
+    void setPlayObserver(PlayObserver observer) { observer_ = std::move(observer); }
 
     void setListener(Transform* listener);
     Transform* listener() const { return listener_.get(); }
@@ -55,6 +63,7 @@ private:
     std::map<std::string, int, std::less<>> counts_;
     std::set<std::string, std::less<>> reportedUnknown_;
     int total_ = 0;
+    PlayObserver observer_;
 };
 
 }  // namespace platform

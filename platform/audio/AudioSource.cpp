@@ -11,9 +11,9 @@ void AudioSource::play() {
     if (!clip || !isActiveAndEnabled()) return;
     Audio& audio = engine().service<Audio>();
     if (spatial) {
-        audio.playClipAtPoint(clip.name, transform().position(), volume);
+        audio.playClipAtPoint(clip.name, transform().position(), volume, &object());
     } else {
-        audio.play(clip.name, volume);
+        audio.play(clip.name, volume, &object());
     }
 }
 

@@ -23,6 +23,11 @@ enum HookBits : std::uint32_t {
     kHookLateUpdate = 1u << 1,
     kHookGui = 1u << 2,
     kHookStart = 1u << 3,
+    kHookTriggerContact = 1u << 4,
+    // Also hears touches between two triggers: a type says so with
+    // `static constexpr bool kContactsWithTriggers = true;`. Without it on either side, two
+    // triggers are never paired.
+    kHookTriggerPairs = 1u << 5,
 };
 
 class Component {
@@ -60,6 +65,7 @@ public:
     virtual void onDestroy() {}
 
     Handle handle() const { return handle_; }
+    std::uint32_t hooks() const { return hooks_; }  // HookBits of its type
 
 private:
     friend class SceneObject;
@@ -84,6 +90,11 @@ constexpr std::uint32_t hookBitsOf() {
         bits |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) bits |= kHookGui;
     if constexpr (!std::is_same_v<decltype(&T::onStart), void (Component::*)()>) bits |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerContact), void (Component::*)(Collider&)>)
+        bits |= kHookTriggerContact;
+    if constexpr (requires { T::kContactsWithTriggers; }) {
+        if constexpr (T::kContactsWithTriggers) bits |= kHookTriggerPairs | kHookTriggerContact;
+    }
     return bits;
 }
 

@@ -14,6 +14,17 @@ Scene::Scene(Engine& engine) : engine_(engine) {}
 
 Scene::~Scene() = default;
 
+void Scene::takeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    for (const Handle h : moved_) {
+        auto* t = static_cast<Transform*>(static_cast<Component*>(HandleTable::resolve(h)));
+        if (!t) continue;  // destroyed since it moved
+        t->queued_ = false;
+        out.push_back(t);
+    }
+    moved_.clear();
+}
+
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
     SceneObject& o = createDormant(std::move(name));
     if (parent) o.transform().setParent(parent, false);

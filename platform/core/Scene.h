@@ -57,6 +57,10 @@ public:
     void objectActivated(SceneObject& o);
     void objectDeactivated(SceneObject& o);
     void componentEnabledChanged(Component& c);
+    // The list of moved followed transforms (see Transform::follow): Transform adds to it, and
+    // the follower takes the live ones, in the order they first moved, leaving it empty.
+    void transformMoved(Transform& t) { moved_.push_back(t.handle()); }
+    void takeMovedTransforms(std::vector<Transform*>& out);
 
 private:
     struct PendingDestroy {
@@ -76,6 +80,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> updates_, lateUpdates_, guis_, starts_;
     std::vector<PendingDestroy> pending_;
+    std::vector<Handle> moved_;
     bool listsDirty_ = false;
     bool objectsDirty_ = false;
 };

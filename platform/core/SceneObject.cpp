@@ -28,6 +28,7 @@ Engine& SceneObject::engine() const { return scene_.engine(); }
 void SceneObject::attach(std::unique_ptr<Component> c, std::uint32_t hooks) {
     c->object_ = this;
     c->hooks_ = hooks;
+    hooks_ |= hooks;
     components_.push_back(std::move(c));
     scene_.componentAttached(*components_.back());
 }

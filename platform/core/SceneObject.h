@@ -99,6 +99,9 @@ public:
     T* getComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hooks (HookBits) of every component this object has had; a component that goes keeps
+    // its bits here, so a test of them may only ever say too much.
+    std::uint32_t hooks() const { return hooks_; }
 
     // Calls fn on this object and its descendants depth first while fn returns true.
     template <class Fn>
@@ -124,6 +127,7 @@ private:
     Handle handle_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t hooks_ = 0;
 };
 
 }  // namespace platform

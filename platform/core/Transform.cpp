@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
@@ -11,7 +12,24 @@ std::uint64_t versionCounter = 1;
 std::uint64_t nextVersion() { return ++versionCounter; }
 }  // namespace
 
-void Transform::touch() { version_ = nextVersion(); }
+void Transform::touch() {
+    version_ = nextVersion();
+    if (followedBelow_ > 0 && !queued_) {
+        queued_ = true;
+        object().scene().transformMoved(*this);
+    }
+}
+
+void Transform::follow() {
+    ++followed_;
+    for (Transform* t = this; t; t = t->parent_) ++t->followedBelow_;
+}
+
+void Transform::unfollow() {
+    if (followed_ == 0) return;
+    --followed_;
+    for (Transform* t = this; t; t = t->parent_) --t->followedBelow_;
+}
 
 std::uint64_t Transform::latestVersion() { return versionCounter; }
 
@@ -94,8 +112,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     if (parent_) parent_->detachChild(this);
+    for (Transform* t = parent_; t; t = t->parent_) t->followedBelow_ -= followedBelow_;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    for (Transform* t = parent_; t; t = t->parent_) t->followedBelow_ += followedBelow_;
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

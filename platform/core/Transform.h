@@ -55,6 +55,15 @@ public:
     // The newest version any transform has taken: unchanged means no transform anywhere moved.
     static std::uint64_t latestVersion();
 
+    // Marks of a service that follows this transform's placement (the physics world, one per
+    // collider it holds). When a marked transform, or one above it, moves, the transform that
+    // moved goes on its scene's list of moved transforms (once, until the list is taken), so the
+    // service looks at what moved instead of at everything it follows.
+    void follow();
+    void unfollow();
+    bool followed() const { return followed_ > 0; }
+    bool followedHereOrBelow() const { return followedBelow_ > 0; }
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -67,6 +76,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
+    std::uint32_t followed_ = 0;
+    std::uint32_t followedBelow_ = 0;  // the marks of this transform and all its descendants
+    bool queued_ = false;              // on the scene's list of moved transforms
 };
 
 }  // namespace platform

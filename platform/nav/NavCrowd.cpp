@@ -3,6 +3,7 @@
 #include "platform/nav/NavCrowd.h"
 
 #include <cmath>
+#include <vector>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -46,6 +47,7 @@ float distance(const float* a, const float* b) { return std::sqrt(dtVdistSqr(a, 
 struct NavCrowd::Impl {
     const NavMesh::Impl* mesh = nullptr;
     std::unique_ptr<dtCrowd, FreeCrowd> crowd{dtAllocCrowd()};
+    std::vector<dtCrowdAgent*> parked;  // scratch of update()
 
     const dtCrowdAgent* agent(int i) const {
         const dtCrowdAgent* a = crowd->getAgent(i);
@@ -163,7 +165,20 @@ bool NavCrowd::teleport(int agent, Vec3 position) {
 }
 
 void NavCrowd::update(float dt) {
-    if (impl_ && dt > 0.f) impl_->crowd->update(dt, nullptr);
+    if (!impl_ || !(dt > 0.f)) return;
+    // Agents standing still with nowhere to go sit the update out: it would only look for
+    // neighbours to push them off. They come back the update after they get a target.
+    auto& parked = impl_->parked;
+    parked.clear();
+    for (int i = 0; i < impl_->crowd->getAgentCount(); ++i) {
+        dtCrowdAgent* a = impl_->editable(i);
+        if (a && a->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(a->vel) == 0.f) {
+            a->active = false;
+            parked.push_back(a);
+        }
+    }
+    impl_->crowd->update(dt, nullptr);
+    for (dtCrowdAgent* a : parked) a->active = true;
 }
 
 Vec3 NavCrowd::position(int agent) const {

@@ -42,6 +42,8 @@ public:
     // Puts the agent somewhere else (keeping its target); false when that place is off the mesh.
     bool teleport(int agent, Vec3 position);
 
+    // Moves the agents with a target; one standing still without a target stays where it is
+    // (others walk into it rather than push it).
     void update(float dt);
 
     Vec3 position(int agent) const;

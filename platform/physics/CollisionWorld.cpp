@@ -1,5 +1,5 @@
 // Bullet keeps the bodies in its dynamic AABB tree; the exact tests of ShapeTests decide ray and
-// sphere queries, and Bullet's GJK and convex casts decide trigger touches and sweeps.
+// sphere queries and trigger touches, and the general convex tests the sweeps they cannot answer.
 #include "platform/physics/CollisionWorld.h"
 
 #include <algorithm>
@@ -8,10 +8,10 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <glm/geometric.hpp>
 
+#include "platform/physics/ConvexTests.h"
 #include "platform/physics/ShapeTests.h"
 
 namespace platform {
@@ -155,39 +155,49 @@ struct Collect final : btBroadphaseAabbCallback {
     }
 };
 
-struct SweepHit final : btCollisionWorld::ConvexResultCallback {
-    bool touched = false;
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        touched = true;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
-    }
-};
-
 bool overlapping(const Body& a, const Body& b) {
-    if (a.desc.shape.kind == ShapeKind::Sphere) {
-        return sphereTouchesShape(b.desc.shape, b.desc.pose, a.desc.pose.position, a.desc.shape.radius);
-    }
-    if (b.desc.shape.kind == ShapeKind::Sphere) {
-        return sphereTouchesShape(a.desc.shape, a.desc.pose, b.desc.pose.position, b.desc.shape.radius);
-    }
-    // GJK on the shapes' cores, margins added back: a yes/no answer needs no penetration depth,
-    // and skipping that step matters when a burst of bullets crowds one spot.
-    const auto* sa = static_cast<const btConvexShape*>(a.shape.get());
-    const auto* sb = static_cast<const btConvexShape*>(b.shape.get());
-    const btTransform& ta = a.object.getWorldTransform();
-    const btTransform& tb = b.object.getWorldTransform();
-    btGjkEpaSolver2::sResults result;
-    if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), result)) return true;
-    return result.distance <= sa->getMargin() + sb->getMargin();
+    return shapesTouch(a.desc.shape, a.desc.pose, b.desc.shape, b.desc.pose);
 }
 
 bool sweptInto(const Body& mover, const Body& other) {
-    SweepHit hit;
-    btCollisionWorld::objectQuerySingle(mover.shape.get(), toBt(mover.previous), toBt(mover.desc.pose),
-                                        const_cast<btCollisionObject*>(&other.object),
-                                        other.shape.get(), other.object.getWorldTransform(), hit, 0);
-    return hit.touched;
+    const CollisionShape& shape = mover.desc.shape;
+    if (const auto closed = slideTouches(shape, mover.previous, mover.desc.pose, other.desc.shape, other.desc.pose))
+        return *closed;
+    return convexSweepTouches(shape, mover.previous, mover.desc.pose, other.desc.shape, other.desc.pose);
+}
+
+// Whether a trigger that moved less than its own length along the way covers the path of its
+// centre with its shapes at the two ends: then nothing it passes through is missed unswept.
+bool coversItsPath(const Body& t) {
+    const Vec3 d = t.desc.pose.position - t.previous.position;
+    const float len = glm::length(d);
+    if (len == 0.f) return true;
+    const Vec3 dir = d / len;
+    return len <= halfChord(t.desc.shape, t.previous, dir) + halfChord(t.desc.shape, t.desc.pose, dir);
+}
+
+// Whether the box `from`, sliding (and growing or shrinking) into `to`, meets `b` on the way.
+bool slideBoundsMeet(const Aabb& from, const Aabb& to, const Aabb& b) {
+    const Vec3 start = (from.min + from.max) * 0.5f;
+    const Vec3 d = (to.min + to.max) * 0.5f - start;
+    const Vec3 half = glm::max(from.max - from.min, to.max - to.min) * 0.5f;
+    float enter = 0.f;
+    float leave = 1.f;
+    for (int i = 0; i < 3; ++i) {
+        const float lo = b.min[i] - half[i];
+        const float hi = b.max[i] + half[i];
+        if (d[i] == 0.f) {
+            if (start[i] < lo || start[i] > hi) return false;
+            continue;
+        }
+        float t1 = (lo - start[i]) / d[i];
+        float t2 = (hi - start[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 Aabb merge(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
@@ -306,21 +316,27 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, QueryFilter filter
     }
 }
 
-void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out) {
+void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted) {
     out.clear();
     thread_local std::vector<Body*> candidates;
     for (Body* t : impl_->triggers) {
         const bool moved = !samePose(t->previous, t->desc.pose);
+        const bool sweep = moved && !coversItsPath(*t);
         const Aabb here = shapeBounds(t->desc.shape, t->desc.pose);
-        const Aabb reach = moved ? merge(here, shapeBounds(t->desc.shape, t->previous)) : here;
+        const Aabb start = sweep ? shapeBounds(t->desc.shape, t->previous) : here;
+        const Aabb reach = sweep ? merge(here, start) : here;
         candidates.clear();
         Collect collect(candidates);
         impl_->broadphase.aabbTest(toBt(reach.min), toBt(reach.max), collect);
         for (const Body* other : candidates) {
             if (other == t || (t->desc.owner && t->desc.owner == other->desc.owner)) continue;
             // Bounds first: a fast trigger's reach along its sweep finds many bodies it never meets.
-            const bool near = intersects(here, shapeBounds(other->desc.shape, other->desc.pose));
-            if ((near && overlapping(*t, *other)) || (moved && sweptInto(*t, *other))) {
+            const Aabb bounds = shapeBounds(other->desc.shape, other->desc.pose);
+            const bool near = intersects(here, bounds);
+            const bool onTheWay = sweep && slideBoundsMeet(start, here, bounds);
+            if (!near && !onTheWay) continue;
+            if (wanted && !wanted(t->desc.user, other->desc.user, other->desc.trigger)) continue;
+            if ((near && overlapping(*t, *other)) || (onTheWay && sweptInto(*t, *other))) {
                 out.push_back({std::min(t->id, other->id), std::max(t->id, other->id)});
             }
         }

@@ -81,7 +81,11 @@ public:
     // Every pair (at least one a trigger) that touches now or touched on the way here: a trigger
     // is swept from its pose at the previous call (a body added since then is not swept, wherever
     // it was put after being added). Sorted; the current poses become the start of the next sweep.
-    void findTriggerTouches(std::vector<BodyPair>& out);
+    // A trigger that moved less than its own length along the way is not swept: its shapes at
+    // the two ends cover the path of its centre. `wanted`, when given, is asked (with the two
+    // bodies' `user`s) before a pair whose bounds meet is tested; false leaves the pair out.
+    using PairWanted = bool (*)(void* triggerUser, void* otherUser, bool bothTriggers);
+    void findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted = nullptr);
 
 private:
     struct Impl;

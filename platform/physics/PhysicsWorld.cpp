@@ -17,6 +17,12 @@ bool sameShape(const CollisionShape& a, const CollisionShape& b) {
 
 Collider* colliderOf(void* user) { return static_cast<Collider*>(user); }
 
+// A pair is tested only when a component of one of the two objects would hear of it.
+bool anyoneListens(void* trigger, void* other, bool bothTriggers) {
+    const std::uint32_t hooks = colliderOf(trigger)->object().hooks() | colliderOf(other)->object().hooks();
+    return (hooks & (bothTriggers ? kHookTriggerPairs : kHookTriggerContact)) != 0;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
@@ -31,6 +37,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::add(Collider& c) {
     if (c.world_) return;
     c.world_ = this;
+    c.transform().follow();
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     if (c.order_ == 0) c.order_ = ++nextOrder_;
@@ -45,6 +52,7 @@ void PhysicsWorld::remove(Collider& c) {
     colliders_[c.slot_] = last;
     last->slot_ = c.slot_;
     colliders_.pop_back();
+    c.transform().unfollow();
     c.world_ = nullptr;
 }
 
@@ -62,17 +70,32 @@ void PhysicsWorld::reportProblem(Collider& c, const std::string& problem) {
 
 void PhysicsWorld::sync() {
     // Most queries of a frame come after nothing has moved: then there is nothing to look at.
-    const std::uint64_t placements = Transform::latestVersion();
+    engine_.scene().takeMovedTransforms(moved_);
     const std::uint64_t layers = SceneObject::layerChanges();
-    if (!changed_ && placements == syncedPlacements_ && layers == syncedLayers_) return;
-    changed_ = false;
-    syncedPlacements_ = placements;
-    syncedLayers_ = layers;
-    for (Collider* c : colliders_) {
-        if (c->shapeDirty_ || c->triggerDirty_ || c->transform().version() != c->syncedVersion_ ||
-            c->object().layer() != c->syncedLayer_) {
-            syncOne(*c);
+    if (changed_ || layers != syncedLayers_) {
+        changed_ = false;
+        syncedLayers_ = layers;
+        for (Collider* c : colliders_) {
+            if (c->shapeDirty_ || c->triggerDirty_ || c->transform().version() != c->syncedVersion_ ||
+                c->object().layer() != c->syncedLayer_) {
+                syncOne(*c);
+            }
         }
+        return;
+    }
+    for (Transform* t : moved_) syncMoved(*t);
+}
+
+void PhysicsWorld::syncMoved(Transform& t) {
+    if (t.followed()) {
+        for (const auto& component : t.object().components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->world_ == this && t.version() != c->syncedVersion_) syncOne(*c);
+        }
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform& child = t.child(i);
+        if (child.followedHereOrBelow()) syncMoved(child);
     }
 }
 
@@ -136,7 +159,7 @@ void PhysicsWorld::onPhase(FramePhase phase, Engine&) {
 
 void PhysicsWorld::runTriggerPass() {
     sync();
-    world_.findTriggerTouches(touching_);
+    world_.findTriggerTouches(touching_, anyoneListens);
     tracker_.update(touching_, entered_);
     // Contact calls may disable, move or add colliders; the entries were fixed before the first.
     const std::vector<BodyPair> entered = entered_;
@@ -149,8 +172,10 @@ void PhysicsWorld::dispatch(const BodyPair& pair) {
     if (!a || !b) return;  // an earlier contact call took one of them out
     std::vector<Ref<Component>> toA;
     std::vector<Ref<Component>> toB;
-    for (Component* c : a->object().getComponents<Component>()) toA.emplace_back(c);
-    for (Component* c : b->object().getComponents<Component>()) toB.emplace_back(c);
+    for (Component* c : a->object().getComponents<Component>())
+        if (c->hooks() & kHookTriggerContact) toA.emplace_back(c);
+    for (Component* c : b->object().getComponents<Component>())
+        if (c->hooks() & kHookTriggerContact) toB.emplace_back(c);
     const Ref<Collider> refA(a);
     const Ref<Collider> refB(b);
     for (const Ref<Component>& r : toA) {

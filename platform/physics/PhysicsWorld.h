@@ -2,7 +2,8 @@
 // live colliders, and the trigger contacts of the Physics frame phase.
 //
 // Queries see the placements of this moment: colliders whose transforms moved (or whose sizes,
-// layers or trigger flags changed) are brought up to date before each query.
+// layers or trigger flags changed) are brought up to date before each query. The scene lists the
+// transforms that moved, so a query after a few moves looks at those colliders only.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace platform {
 
 class Collider;
 class Engine;
+class Transform;
 
 class PhysicsWorld : public Service {
 public:
@@ -52,6 +54,7 @@ private:
     void remove(Collider& c);
     void sync();
     void syncOne(Collider& c);
+    void syncMoved(Transform& t);
     void dropBody(Collider& c);
     void reportProblem(Collider& c, const std::string& problem);
     void runTriggerPass();
@@ -65,10 +68,10 @@ private:
     std::vector<BodyPair> touching_;
     std::vector<BodyPair> entered_;
     std::vector<BodyHit> overlapScratch_;
-    // What sync() last saw: a collider's own change, the newest transform version, layer changes.
+    // What sync() last saw: a collider's own change, layer changes; and its scratch list.
     bool changed_ = true;
-    std::uint64_t syncedPlacements_ = 0;
     std::uint64_t syncedLayers_ = 0;
+    std::vector<Transform*> moved_;
 };
 
 }  // namespace platform

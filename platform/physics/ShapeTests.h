@@ -31,4 +31,16 @@ bool sphereTouchesShape(const CollisionShape& shape, const Pose& pose, Vec3 cent
 
 Aabb shapeBounds(const CollisionShape& shape, const Pose& pose);
 
+// True when the two shapes share a point (touching counts). Exact for every pair of kinds.
+bool shapesTouch(const CollisionShape& a, const Pose& pa, const CollisionShape& b, const Pose& pb);
+
+// Whether `a`, sliding from `from` to `to` without turning, touches the resting `b` anywhere on
+// the way. No answer for the pairs without a closed form (a box sliding past a capsule, a sliding
+// capsule) or when the two poses turn `a`: the caller sweeps those in general.
+std::optional<bool> slideTouches(const CollisionShape& a, const Pose& from, const Pose& to,
+                                 const CollisionShape& b, const Pose& pb);
+
+// Half the length of the chord through the shape's centre along the unit direction `dir`.
+float halfChord(const CollisionShape& shape, const Pose& pose, Vec3 dir);
+
 }  // namespace platform

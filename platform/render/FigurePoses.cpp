@@ -135,24 +135,52 @@ PlacedPart segment(FigurePart part, const glm::mat4& joint, float length, float 
 
 Vec3 originOf(const glm::mat4& m) { return Vec3(m[3]); }
 
+// The joint frames every layout starts from: the pelvis (legs hang from it) and the spine.
+struct Trunk {
+    glm::mat4 pelvis;
+    glm::mat4 spine;
+};
+
+Trunk trunkOf(const Angles& a, float k) {
+    const glm::mat4 root = glm::scale(glm::mat4(1), Vec3{k}) * move(a.rootOffset) * rotX(a.rootPitch) * rotZ(a.rootRoll);
+    const glm::mat4 pelvis = root * move({0, kHip - a.drop, 0});
+    return {pelvis, pelvis * rotX(a.spine)};
+}
+
+glm::mat4 shoulderOf(const Trunk& t, const Limb& arm, float side) {
+    return t.spine * move({side * 0.27f, kTorso - 0.05f, 0}) * limbRotation(arm, side);
+}
+
+glm::mat4 elbowOf(const glm::mat4& shoulder, const Limb& arm) {
+    return shoulder * move({0, -kUpperArm, 0}) * rotX(-arm.bend);
+}
+
+FigureHand handOf(const glm::mat4& elbow) {
+    return {originOf(elbow * move({0, -kForearm, 0})), glm::normalize(Vec3(elbow * glm::vec4(0, -1, 0, 0)))};
+}
+
 }  // namespace
+
+FigureHand rightHandOf(FigurePose pose, float seconds, float height) {
+    const Angles a = anglesFor(pose, std::max(seconds, 0.0f));
+    return handOf(elbowOf(shoulderOf(trunkOf(a, height / 1.8f), a.armR, 1.0f), a.armR));
+}
 
 FigureLayout layFigure(FigurePose pose, float seconds, float height) {
     const Angles a = anglesFor(pose, std::max(seconds, 0.0f));
-    const float k = height / 1.8f;
     FigureLayout out;
+    out.parts.reserve(10);
 
-    const glm::mat4 root = glm::scale(glm::mat4(1), Vec3{k}) * move(a.rootOffset) * rotX(a.rootPitch) * rotZ(a.rootRoll);
-    const glm::mat4 pelvis = root * move({0, kHip - a.drop, 0});
+    const Trunk trunk = trunkOf(a, height / 1.8f);
     for (float side : {-1.0f, 1.0f}) {
         const Limb& leg = side < 0 ? a.legL : a.legR;
-        const glm::mat4 hip = pelvis * move({side * 0.11f, 0, 0}) * limbRotation(leg, side);
+        const glm::mat4 hip = trunk.pelvis * move({side * 0.11f, 0, 0}) * limbRotation(leg, side);
         out.parts.push_back(segment(FigurePart::Thigh, hip, kThigh, 0.17f));
         const glm::mat4 knee = hip * move({0, -kThigh, 0}) * rotX(leg.bend);
         out.parts.push_back(segment(FigurePart::Shin, knee, kShin, 0.14f));
     }
 
-    const glm::mat4 spine = pelvis * rotX(a.spine);
+    const glm::mat4& spine = trunk.spine;
     out.parts.push_back({FigurePart::Torso, PrimitiveMesh::Box,
                          spine * move({0, kTorso * 0.5f, 0}) * glm::scale(glm::mat4(1), Vec3{0.42f, kTorso + 0.06f, 0.24f})});
     const glm::mat4 neck = spine * move({0, kTorso, 0}) * rotX(a.head);
@@ -162,13 +190,14 @@ FigureLayout layFigure(FigurePose pose, float seconds, float height) {
 
     for (float side : {-1.0f, 1.0f}) {
         const Limb& arm = side < 0 ? a.armL : a.armR;
-        const glm::mat4 shoulder = spine * move({side * 0.27f, kTorso - 0.05f, 0}) * limbRotation(arm, side);
+        const glm::mat4 shoulder = shoulderOf(trunk, arm, side);
         out.parts.push_back(segment(FigurePart::UpperArm, shoulder, kUpperArm, 0.12f));
-        const glm::mat4 elbow = shoulder * move({0, -kUpperArm, 0}) * rotX(-arm.bend);
+        const glm::mat4 elbow = elbowOf(shoulder, arm);
         out.parts.push_back(segment(FigurePart::Forearm, elbow, kForearm, 0.10f));
         if (side > 0) {
-            out.rightHand = originOf(elbow * move({0, -kForearm, 0}));
-            out.rightForearmDir = glm::normalize(Vec3(elbow * glm::vec4(0, -1, 0, 0)));
+            const FigureHand hand = handOf(elbow);
+            out.rightHand = hand.position;
+            out.rightForearmDir = hand.forearmDir;
         }
     }
     return out;

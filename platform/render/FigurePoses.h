@@ -58,4 +58,13 @@ inline constexpr float kFallSeconds = 0.6f;
 // The figure in `pose` after `seconds` in it, for a figure `height` metres tall.
 FigureLayout layFigure(FigurePose pose, float seconds, float height = 1.8f);
 
+struct FigureHand {
+    Vec3 position{0, 0, 0};        // figure space
+    Vec3 forearmDir{0, -1, 0};     // unit
+};
+
+// The right hand of that layout alone, for what reads it every frame: the same numbers as the
+// layout's `rightHand` and `rightForearmDir`, for a fraction of the work.
+FigureHand rightHandOf(FigurePose pose, float seconds, float height = 1.8f);
+
 }  // namespace platform

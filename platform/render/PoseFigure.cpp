@@ -21,7 +21,10 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const Animator* PoseFigure::animator() const { return object().getComponent<Animator>(); }
+const Animator* PoseFigure::animator() const {
+    if (!animator_) animator_ = Ref<Animator>(object().getComponent<Animator>());
+    return animator_.get();
+}
 
 FigurePose PoseFigure::poseFor(std::string_view state) const {
     for (const auto& [name, pose] : ridgelineEnumNames(static_cast<FigurePose*>(nullptr)))
@@ -54,14 +57,18 @@ Color PoseFigure::colorOf(FigurePart part) const {
     }
 }
 
-void PoseFigure::onLateUpdate() {
+void PoseFigure::placeHand() {
     Transform* hand = rightHand.get();
     if (!hand || hand->parent() != &transform()) return;
-    const FigureLayout l = layout();
-    hand->setLocalPosition(l.rightHand);
-    const Vec3 up = std::abs(l.rightForearmDir.y) > 0.9f ? kForward : kUp;
-    hand->setLocalRotation(lookRotation(l.rightForearmDir, up));
+    const FigureHand h = rightHandOf(currentPose(), timeInPose(), height);
+    const Vec3 up = std::abs(h.forearmDir.y) > 0.9f ? kForward : kUp;
+    const Quat rotation = lookRotation(h.forearmDir, up);
+    // A hand at rest stays untouched, so that nothing that follows it sees a move.
+    if (hand->localPosition() != h.position) hand->setLocalPosition(h.position);
+    if (hand->localRotation() != glm::normalize(rotation)) hand->setLocalRotation(rotation);
 }
+
+void PoseFigure::onLateUpdate() { placeHand(); }
 
 void PoseFigure::onEnable() { engine().service<Renderer>().add(*this); }
 void PoseFigure::onDisable() { engine().service<Renderer>().remove(*this); }

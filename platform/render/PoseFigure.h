@@ -45,6 +45,10 @@ public:
     Color colorOf(FigurePart part) const;
     // The pose a state name stands for, by the rules above.
     FigurePose poseFor(std::string_view state) const;
+    // Puts `rightHand` where the current pose holds it. The late update does this every frame
+    // (only the hand is worked out; the whole figure only when it is drawn); call it to have the
+    // hand follow a pose change at once.
+    void placeHand();
 
     void onEnable() override;
     void onDisable() override;
@@ -61,6 +65,8 @@ public:
 
 private:
     const Animator* animator() const;
+
+    mutable Ref<Animator> animator_;  // found once, looked up again only when it is gone
 };
 
 }  // namespace platform

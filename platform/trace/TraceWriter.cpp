@@ -1,5 +1,6 @@
 #include "platform/trace/TraceWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,8 +25,13 @@ bool TraceWriter::open(const std::filesystem::path& file, std::string& problem) 
     return true;
 }
 
+bool TraceWriter::takes(std::string_view type) const {
+    if (!out_.is_open() || !writeError_.empty()) return false;
+    return only_.empty() || std::find(only_.begin(), only_.end(), type) != only_.end();
+}
+
 void TraceWriter::write(std::string_view type, const Json& fields) {
-    if (!out_.is_open() || !writeError_.empty()) return;
+    if (!takes(type)) return;
     nlohmann::ordered_json line;
     line["t"] = engine_.time().now;
     line["frame"] = engine_.time().frameCount;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Json.h"
 #include "platform/core/Service.h"
@@ -25,6 +26,10 @@ public:
     // Creates (or empties) the file; false with a sentence in `problem` when it cannot.
     bool open(const std::filesystem::path& file, std::string& problem);
     bool isOpen() const { return out_.is_open(); }
+    // Keeps only events of these types (all when empty: the default).
+    void keepOnly(std::vector<std::string> types) { only_ = std::move(types); }
+    // Whether an event of this type would be written now.
+    bool takes(std::string_view type) const;
     // Writes one event line; `fields` (a JSON object) follow "t", "frame" and "type" (fields of
     // those names are dropped).
     void write(std::string_view type, const Json& fields);
@@ -37,6 +42,7 @@ private:
     std::ofstream out_;
     std::filesystem::path file_;
     std::string writeError_;
+    std::vector<std::string> only_;
     int logSink_ = 0;
 };
 

@@ -24,7 +24,7 @@ float angleBetween(Quat a, Quat b) {
 std::vector<std::string> cameraModes(AvatarWorld& w) {
     std::vector<std::string> modes;
     for (const auto& line : w.trace())
-        if (line["type"] == "camera") modes.push_back(line["mode"].get<std::string>());
+        if (line["type"] == "camera" && line["what"] == "mode") modes.push_back(line["mode"].get<std::string>());
     return modes;
 }
 

@@ -7,6 +7,7 @@
 #include "enemyweapon_fixture.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/ProjectileEnemy.h"
+#include "game/services/Trace.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace {
@@ -69,6 +70,9 @@ protected:
 };
 
 TEST_F(Bursts, ProjectilesLeaveAtOnceAndThenAtTheFireRate) {
+    std::vector<nlohmann::json> shots;
+    game::addTraceListener(engine, {"enemy_shot"},
+                           [&shots](std::string_view, const nlohmann::json& fields) { shots.push_back(fields); });
     gun->FireBullet({0, 1.65f, 40});
     EXPECT_EQ(inFlight().size(), 1u) << "the first leaves in the call itself";
     EXPECT_TRUE(flash->isPlaying());
@@ -77,6 +81,12 @@ TEST_F(Bursts, ProjectilesLeaveAtOnceAndThenAtTheFireRate) {
     EXPECT_DOUBLE_EQ(at[0], 0);
     EXPECT_NEAR(at[1], 0.2, 1e-4);
     EXPECT_NEAR(at[2], 0.4, 1e-4);
+    // Each projectile is one "enemy_shot": what it is, from the muzzle, at the target.
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0]["projectile"], "templates/enemies/EnemyBullet");
+    EXPECT_EQ(shots[0]["from"], (nlohmann::json{0.0, 1.5, 0.5}));
+    EXPECT_EQ(shots[2]["target"], (nlohmann::json{0.0, 1.65f, 40.0}));
+    EXPECT_TRUE(shots[0]["id"].is_null()) << "a gun on no enemy";
 }
 
 TEST_F(Bursts, AnEmptyBurstStillFlashes) {
@@ -128,6 +138,9 @@ TEST_F(Bursts, ABurstStopsOnlyWithTheGunsObject) {
 }
 
 TEST_F(Bursts, TheFlightEndsTenUnitsPastTheAimPoint) {
+    std::vector<nlohmann::json> ends;
+    game::addTraceListener(engine, {"projectile_end"},
+                           [&ends](std::string_view, const nlohmann::json& fields) { ends.push_back(fields); });
     gun->totalBulletsInRay = 1;
     const Vec3 muzzle{0, 1.5f, 0.5f};
     const Vec3 target = muzzle + Vec3{0, 0, 20};
@@ -141,6 +154,10 @@ TEST_F(Bursts, TheFlightEndsTenUnitsPastTheAimPoint) {
     const double flight = 30.0 / speed;
     while (p && engine.time().now < flight + 1) engine.step();
     EXPECT_FALSE(p) << "it removed itself at the end of its flight";
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["kind"], "enemy");
+    EXPECT_EQ(ends[0]["why"], "arrived");
+    EXPECT_NEAR(ends[0]["at"][2].get<float>(), 30.5f, 1e-3);
     ASSERT_FALSE(path.empty());
     EXPECT_NEAR(glm::distance(path.back(), muzzle + Vec3{0, 0, 30}), 0, 1e-3) << "exactly at the end, not past it";
     EXPECT_NEAR(engine.time().now, flight, 1.5 / 60) << "it goes in the frame it gets there";

@@ -133,6 +133,17 @@ TEST(FlowCameraShake, ShakesAroundTheOriginAndPutsTheRootBack) {
     EXPECT_TRUE(moved) << "the first shaken position is set inside the call";
     EXPECT_EQ(root.position(), home);
     EXPECT_NEAR(frames, 30, 1) << "0.5 s of 1/60 s frames";
+
+    // The trace shows when it started and ended, and how strong it was.
+    std::vector<platform::Json> shakes;
+    for (const auto& e : g.events("camera"))
+        if (e["what"] != "mode") shakes.push_back(e);
+    ASSERT_EQ(shakes.size(), 2u);
+    EXPECT_EQ(shakes[0]["what"], "shake_start");
+    EXPECT_FLOAT_EQ(shakes[0]["duration"].get<float>(), 0.5f);
+    EXPECT_FLOAT_EQ(shakes[0]["magnitude"].get<float>(), 0.2f);
+    EXPECT_EQ(shakes[1]["what"], "shake_end");
+    EXPECT_NEAR(shakes[1]["t"].get<double>() - shakes[0]["t"].get<double>(), 0.5, 1.5 / 60);
 }
 
 TEST(FlowCameraShake, OverlappingShakesEndWhereTheSecondOneStarted) {

@@ -81,6 +81,10 @@ protected:
                   ("ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(assets_);
         std::filesystem::create_directories(assets_ / "scenes");
+        // The HUD's bonus effects are templates of the real assets.
+        std::filesystem::create_directories(assets_ / "templates");
+        std::filesystem::copy(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "templates" / "effects",
+                              assets_ / "templates" / "effects", std::filesystem::copy_options::recursive);
         platform::Json objects = MainSceneUiObjects();
         ASSERT_EQ(objects.size(), 2u) << "the main scene has a Canvas and an AudioManager";
         for (const auto& o : platform::Json::parse(kGameObjects)) objects.push_back(o);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,33 @@ inline platform::JavaVm& Jvm() {
     return *vm;
 }
 
+// What the stand-in SDK answers (a code, and whether at all), its channel and its delay.
+inline void ConfigureSdk(int answer, bool answers, int channel, int delayMs) {
+    std::string problem;
+    auto sim = Jvm().findClass("com.ridgeline.sim.SdkSimulation", problem);
+    ASSERT_TRUE(sim) << problem;
+    ASSERT_TRUE(sim->callStaticVoid("configure", "(IIII)V", {answer, answers ? 1 : 0, channel, delayMs}, problem))
+        << problem;
+}
+
+// The SDK methods called since the last look, comma-separated.
+inline std::string TakeSdkCalls() {
+    std::string problem;
+    auto sim = Jvm().findClass("com.ridgeline.sim.SdkSimulation", problem);
+    if (!sim) return "?";
+    return sim->callStaticString("takeCalls", "()Ljava/lang/String;", {}, problem).value_or("?");
+}
+
+// Polls `done` for up to `ms` of wall time (10 s unless said); the answers come from Java threads.
+template <class Done>
+bool WaitFor(Done&& done, int ms = 10000) {
+    for (int i = 0; i < ms / 10; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
 class WithJvm : public ::testing::Test {
 protected:
     platform::JavaVm& vm() { return Jvm(); }
@@ -31,30 +59,13 @@ protected:
         takeSdkCalls();
     }
 
-    // What the stand-in SDK answers (code, whether at all), its channel and its delay.
     void configureSdk(int answer, bool answers, int channel, int delayMs) {
-        std::string problem;
-        auto sim = vm().findClass("com.ridgeline.sim.SdkSimulation", problem);
-        ASSERT_TRUE(sim) << problem;
-        ASSERT_TRUE(sim->callStaticVoid("configure", "(IIII)V", {answer, answers ? 1 : 0, channel, delayMs}, problem))
-            << problem;
+        ConfigureSdk(answer, answers, channel, delayMs);
     }
-    // The SDK methods called since the last look, comma-separated.
-    std::string takeSdkCalls() {
-        std::string problem;
-        auto sim = vm().findClass("com.ridgeline.sim.SdkSimulation", problem);
-        if (!sim) return "?";
-        return sim->callStaticString("takeCalls", "()Ljava/lang/String;", {}, problem).value_or("?");
-    }
-
-    // Polls `done` for up to `ms` of wall time (10 s unless said); the answers come from Java threads.
+    std::string takeSdkCalls() { return TakeSdkCalls(); }
     template <class Done>
     static bool waitFor(Done&& done, int ms = 10000) {
-        for (int i = 0; i < ms / 10; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
+        return WaitFor(std::forward<Done>(done), ms);
     }
 };
 

@@ -121,6 +121,24 @@ TEST_F(NavAgents, NewDestinationReplansAtOnce) {
     EXPECT_LT(glm::length(a.transform().position() - Vec3{9, 0, -12}), 0.06f);
 }
 
+TEST_F(NavAgents, IdleAgentStaysPutUntilItGetsADestination) {
+    place("templates/Yard");
+    NavAgent& idle = agent({9, 0, 0});
+    NavAgent& walker = agent({9, 0, -6});
+    walker.setDestination({9, 0, 6});  // straight through where the idle one stands
+    engine.step(kDt);
+    const Vec3 stand = idle.transform().position();
+    walk(walker, 20);
+    EXPECT_FALSE(walker.hasPath());
+    EXPECT_LT(glm::length(walker.transform().position() - Vec3{9, 0, 6}), 0.06f);
+    EXPECT_EQ(idle.transform().position(), stand) << "not pushed aside by the walker";
+
+    idle.setDestination({9, 0, -8});
+    walk(idle, 20);
+    EXPECT_FALSE(idle.hasPath());
+    EXPECT_LT(glm::length(idle.transform().position() - Vec3{9, 0, -8}), 0.06f) << "woken by its destination";
+}
+
 TEST_F(NavAgents, DestinationOffTheMeshGoesToTheNearestPointOnIt) {
     place("templates/Yard");
     NavAgent& a = agent({9, 0, 6});

@@ -109,6 +109,64 @@ TEST_F(Colliders, QueriesSeeTransformsMovedThisFrame) {
     EXPECT_EQ(rayHit({0, 0, 0}, {1, 0, 0}), &b);
 }
 
+// Queries look only at the colliders below the transforms that moved since the last query; each
+// case moves something between two queries and the second must see where the box is now.
+TEST_F(Colliders, QueriesFollowEveryKindOfMove) {
+    struct Case {
+        const char* name;
+        void (*move)(SceneObject& grand, SceneObject& parent, SceneObject& boxObject, Engine& engine);
+        Vec3 boxNow;  // where a ray along +z must find the box (x, y)
+    } cases[] = {
+        {"the box itself", [](SceneObject&, SceneObject&, SceneObject& b, Engine&) { b.transform().setLocalPosition({2, 0, 10}); }, {2, 0, 0}},
+        {"its grandparent", [](SceneObject& g, SceneObject&, SceneObject&, Engine&) { g.transform().setPosition({0, 3, 0}); }, {0, 3, 0}},
+        {"moved off a parent that then moves",
+         [](SceneObject& g, SceneObject&, SceneObject& b, Engine& e) {
+             b.transform().setParent(nullptr);
+             e.service<PhysicsWorld>().raycast({0, 0, 0}, {0, 0, 1});  // a query between the two
+             g.transform().setPosition({0, 3, 0});
+         },
+         {0, 0, 0}},
+        {"put under a parent that then moves",
+         [](SceneObject&, SceneObject&, SceneObject& b, Engine& e) {
+             SceneObject& other = e.scene().createObject("Other");
+             b.transform().setParent(&other.transform(), false);
+             e.service<PhysicsWorld>().raycast({0, 0, 0}, {0, 0, 1});
+             other.transform().setPosition({-4, 0, 0});
+         },
+         {-4, 0, 0}},
+        {"moved, then a moved neighbour destroyed",
+         [](SceneObject&, SceneObject& p, SceneObject& b, Engine& e) {
+             SceneObject& neighbour = e.scene().createObject("Neighbour");
+             neighbour.addComponent<BoxCollider>();
+             neighbour.transform().setPosition({9, 9, 9});
+             b.transform().setLocalPosition({1, 1, 10});
+             e.destroy(neighbour);
+             e.step();
+             p.transform().setLocalPosition({1, 0, 0});
+         },
+         {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        SceneObject& grand = e.scene().createObject("Grand");
+        SceneObject& parent = e.scene().createObject("Parent", &grand.transform());
+        SceneObject& boxObject = e.scene().createObject("Box", &parent.transform());
+        BoxCollider& b = boxObject.addComponent<BoxCollider>();
+        boxObject.transform().setLocalPosition({0, 0, 10});
+        PhysicsWorld& world = e.service<PhysicsWorld>();
+        ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}));
+        c.move(grand, parent, boxObject, e);
+        const auto hit = world.raycast({c.boxNow.x, c.boxNow.y, 0}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &b);
+        EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
+        if (c.boxNow != Vec3{0.f}) {
+            EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1})) << "gone from where it was";
+        }
+    }
+}
+
 TEST_F(Colliders, OverlapFindsWhatIsWithinTheRadiusInCreationOrder) {
     // Nearest points 3.9 m and 4.1 m from the centre; a turned box whose corner is 3.95 m away;
     // a sphere and a capsule just inside.

@@ -158,6 +158,50 @@ TEST(PhysicsCollisionWorld, TeleportedTriggerDoesNotSweep) {
     EXPECT_TRUE(touching.empty());
 }
 
+// A long bullet (0.25 x 0.25 x 0.7) at 28 units a second: along its length it moves less than its
+// own length a frame and is not swept; sideways it moves more than its width and is. Through a
+// 1 cm wall, neither way misses at any phase of the start, and beside the wall nothing touches.
+TEST(PhysicsCollisionWorld, LongTriggerCrossesAThinWallAtEveryPhase) {
+    struct Case {
+        const char* name;
+        glm::vec3 wallHalf;
+        glm::vec3 step;
+        glm::vec3 off;  // of the path from the wall's centre, across the flight
+        int touches;
+    } cases[] = {
+        {"along its length", {1, 1, 0.005f}, {0, 0, 28.f / 60}, {0, 0.9f, 0}, 1},
+        {"sideways", {0.005f, 1, 1}, {28.f / 60, 0, 0}, {0, 0, 0.9f}, 1},
+        {"along its length, beside", {1, 1, 0.005f}, {0, 0, 28.f / 60}, {0, 1.13f, 0}, 0},
+        {"sideways, beside", {0.005f, 1, 1}, {28.f / 60, 0, 0}, {0, 0, 1.36f}, 0},
+    };
+    for (const Case& c : cases) {
+        for (const float phase : {0.f, 0.1f, 0.33f, 0.5f, 0.77f, 0.99f}) {
+            SCOPED_TRACE(std::string(c.name) + " phase " + std::to_string(phase));
+            CollisionWorld world;
+            const BodyId wall = world.add(boxAt({0, 0, 0}, c.wallHalf));
+            glm::vec3 at = -glm::normalize(c.step) * (3.f + phase * glm::length(c.step)) + c.off;
+            BodyDesc bullet = boxAt(at, {0.125f, 0.125f, 0.35f});
+            bullet.trigger = true;
+            const BodyId id = world.add(bullet);
+            std::vector<BodyPair> touching;
+            int entries = 0;
+            bool before = false;
+            for (int frame = 0; frame < 16; ++frame) {
+                world.findTriggerTouches(touching);
+                const bool now = !touching.empty();
+                if (now) {
+                    EXPECT_EQ(touching[0], (BodyPair{wall, id}));
+                }
+                entries += now && !before;
+                before = now;
+                at += c.step;
+                world.setPose(id, {at, glm::identity<glm::quat>()});
+            }
+            EXPECT_EQ(entries, c.touches);
+        }
+    }
+}
+
 TEST(PhysicsCollisionWorld, TouchesNeedPenetrationAndSkipTheSameOwner) {
     CollisionWorld world;
     int ownerA = 0;

@@ -18,9 +18,10 @@ std::vector<std::string>& contacts() {
     return log;
 }
 
-// Writes "<own object> touched <other object> @<frame>".
+// Writes "<own object> touched <other object> @<frame>". It hears touches with triggers too.
 class ContactProbe : public Component {
 public:
+    static constexpr bool kContactsWithTriggers = true;
     bool disableOwnCollider = false;
     bool destroyOther = false;
     void onTriggerContact(Collider& other) override {
@@ -28,6 +29,14 @@ public:
                              std::to_string(engine().time().frameCount));
         if (disableOwnCollider) object().getComponent<Collider>()->setEnabled(false);
         if (destroyOther) engine().destroy(other.object());
+    }
+};
+
+// Hears touches with solids only, as an enemy bullet does.
+class SolidProbe : public Component {
+public:
+    void onTriggerContact(Collider& other) override {
+        contacts().push_back(object().name() + " hit " + other.object().name());
     }
 };
 
@@ -87,6 +96,30 @@ TEST_F(Triggers, TwoTriggersMeetOnce) {
     boxObject("B", {1, 0, 0}, {2, 2, 2}, true);
     engine.runFrames(3);
     EXPECT_EQ(take(), (std::vector<std::string>{"A touched B @1", "B touched A @1"}));
+}
+
+// Two triggers are paired only when a component on one of them hears touches with triggers; a
+// trigger and a solid only when a component on one of them hears trigger contacts at all.
+TEST_F(Triggers, PairsNobodyHearsAreLeftOut) {
+    auto made = [&](const char* name, Vec3 at, bool trigger, bool probe) -> SceneObject& {
+        SceneObject& o = engine.scene().createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<BoxCollider>().setTrigger(trigger);
+        if (probe) o.addComponent<SolidProbe>();
+        return o;
+    };
+    made("Bullet1", {0, 0, 0}, true, true);
+    made("Bullet2", {0.2f, 0, 0}, true, true);
+    made("Wall", {0, 0.5f, 0}, false, false);
+    made("Zone", {10, 0, 0}, true, false);
+    made("Crate", {10.5f, 0, 0}, false, false);
+    SceneObject& listening = made("Listening", {10, 0.5f, 0}, true, false);
+    engine.runFrames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Bullet1 hit Wall", "Bullet2 hit Wall"}));
+
+    listening.addComponent<ContactProbe>();  // a listener added later is heard
+    engine.runFrames(2);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Listening touched Zone @3", "Listening touched Crate @3"}));
 }
 
 // An enemy bullet: 0.1 wide, 60 units a second, one unit a frame; no frame leaves it overlapping

@@ -1,0 +1,20 @@
+// The shot event, written before the hit it reports is delivered.
+#include "game/player/ShotReport.h"
+
+#include "game/enemies/HitReceiver.h"
+#include "game/services/Trace.h"
+#include "platform/core/Messages.h"
+
+namespace game {
+
+int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, float damage, const DamageInfo* hit) {
+    platform::SceneObject* target = hit && hit->bodyPart ? &hit->bodyPart->object() : nullptr;
+    traceEvent(engine, "shot", [&] {
+        // A hit is a shot whose message will reach something that takes damage.
+        const int takers = target ? platform::sendUpwards<HitReceiver>(*target, [](HitReceiver&) {}) : 0;
+        return nlohmann::json{{"weapon", weapon}, {"hit", takers > 0}, {"damage", damage}, {"target", tracePath(target)}};
+    });
+    return target ? SendHitCallback(*target, *hit) : 0;
+}
+
+}  // namespace game

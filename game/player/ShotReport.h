@@ -1,0 +1,21 @@
+// One shot's report and delivery, shared by the on-foot gun and the jeep gun: the "shot" trace
+// event comes first (so that the hits, deaths and sounds it causes follow it), then the hit's
+// "HitCallback" goes up the hit object's parents.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "game/enemies/DamageInfo.h"
+#include "platform/physics/Collider.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace game {
+
+// `hit` is null for a shot that reached nothing (or only the shooter). Returns how many
+// receivers took the hit.
+int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, float damage, const DamageInfo* hit);
+
+}  // namespace game

@@ -1,0 +1,69 @@
+// Analytics start-up. The check's continuation runs on the client's thread: it calls the client
+// and hands its log line and trace to the main thread, and touches no scene object.
+#include "game/services/AnalyticsManager.h"
+
+#include "game/services/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MainThread.h"
+
+namespace game {
+
+using platform::analytics::AnalyticsClient;
+using platform::analytics::DependencyStatus;
+
+AnalyticsManager* AnalyticsManager::instance = nullptr;
+
+void AnalyticsManager::onCreate() {
+    int live = 0;
+    for (platform::SceneObject* o : engine().scene().objects())
+        for (AnalyticsManager* c : o->getComponents<AnalyticsManager>())
+            if (c->isActiveAndEnabled()) ++live;
+    if (live >= 2) {
+        engine().destroy(object());
+        return;
+    }
+    kept_ = true;
+    instance = this;
+    object().keepAcrossScenes();
+}
+
+void AnalyticsManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AnalyticsManager::onStart() {
+    if (!kept_) return;
+    AnalyticsClient& client = engine().service<platform::analytics::Analytics>().client();
+    auto inbox = engine().service<platform::MainThreadQueue>().inbox();
+    traceEvent(engine(), "analytics", {{"what", "check"}});
+    client.CheckAndFixDependenciesAsync(
+        [&client, inbox, method = signUpMethod, id = userId](DependencyStatus status) {
+            const std::string name(platform::analytics::StatusName(status));
+            if (status != DependencyStatus::Available) {
+                inbox->run([name](platform::Engine& e) {
+                    e.log().line("Could not resolve all analytics dependencies: " + name);
+                    traceEvent(e, "analytics", {{"what", "checked"}, {"status", name}, {"steps", 0}});
+                });
+                return;
+            }
+            client.SetAnalyticsCollectionEnabled(true);
+            client.SetUserProperty(std::string(AnalyticsClient::kUserPropertySignUpMethod), method);
+            client.SetUserId(id);
+            inbox->run([name](platform::Engine& e) {
+                traceEvent(e, "analytics", {{"what", "checked"}, {"status", name}, {"steps", 3}});
+            });
+        });
+}
+
+void AnalyticsManager::LogScreen(const std::string& _log) {
+    engine().service<platform::analytics::Analytics>().client().LogEvent(_log);
+}
+
+void AnalyticsManager::describe(platform::Fields<AnalyticsManager>& f) {
+    f.field("signUpMethod", &AnalyticsManager::signUpMethod);
+    f.field("userId", &AnalyticsManager::userId);
+}
+
+RIDGELINE_COMPONENT(AnalyticsManager)
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// Our analytics client: nothing leaves the machine. Each call that the service would send is one
+// JSON line in <data dir>/analytics.jsonl (no file without a data dir); events are written only
+// while collection is on. Its dependency check answers from a thread of its own.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/core/Json.h"
+
+namespace platform::analytics {
+
+class AnalyticsLog : public AnalyticsClient {
+public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    // `dir` may be empty: the lines are kept in memory only.
+    explicit AnalyticsLog(const std::filesystem::path& dir, DependencyStatus check = DependencyStatus::Available);
+    ~AnalyticsLog() override;  // waits for a check still running
+
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void SetUserProperty(const std::string& name, const std::string& value) override;
+    void SetUserId(const std::string& id) override;
+    void LogEvent(const std::string& name) override;
+
+    // Every line written so far.
+    std::vector<Json> lines() const;
+
+private:
+    void Write(Json line);
+
+    DependencyStatus check_;
+    mutable std::mutex mutex_;
+    std::ofstream out_;
+    std::vector<Json> lines_;
+    bool collecting_ = false;
+    std::vector<std::thread> checks_;
+};
+
+}  // namespace platform::analytics

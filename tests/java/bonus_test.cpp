@@ -1,0 +1,182 @@
+// The rewarded bonuses end to end on the screen fixture, with the real native SDK bridge and our
+// Java side answering from its own threads: the button or entry, the request, the answer on the
+// main thread, the 0.1 s pause and the grant, or nothing for any other answer.
+#include <gtest/gtest.h>
+
+#include "game/services/Sdk.h"
+#include "game/services/Trace.h"
+#include "game/ui_fixture.h"
+#include "java_fixture.h"
+#include "platform/core/Device.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace {
+
+using game::GAME_STATE;
+
+class Bonus : public uitest::UiGame {
+protected:
+    void SetUp() override {
+        UiGame::SetUp();
+        javatest::Jvm();
+        javatest::TakeSdkCalls();
+        platform::setDeviceKind(platform::DeviceKind::Android);
+    }
+    void TearDown() override {
+        platform::setDeviceKind(platform::DeviceKind::Desktop);
+        UiGame::TearDown();
+    }
+
+    void StartWithTrace(int coins = 0) {
+        Start([coins](platform::SettingsStore& s) { s.set("Coin", coins); });
+        game::addTraceListener(engine(), [this](std::string_view type, const nlohmann::json& f) {
+            if (type == "sdk" && f.value("what", "") == "answer") answeredAt_ = engine().time().now;
+            if (type == "bonus" && f.value("what", "") == "granted") grantedAt_ = engine().time().now;
+        });
+    }
+    // Steps frames until the Java side's answer has been handed to the game.
+    void StepUntilAnswered() {
+        ASSERT_TRUE(javatest::WaitFor([&] {
+            engine().step();
+            return answeredAt_ >= 0;
+        })) << "no answer from the Java side";
+    }
+    int CoinEffects() {
+        int n = 0;
+        for (auto* o : engine().scene().objects()) n += o->name() == "CoinBonus";
+        return n;
+    }
+    void OpenSupplyPanel() {
+        gm().currentGameState = GAME_STATE::SUPPLY;
+        hud().ShowSupply(true);
+    }
+
+    double answeredAt_ = -1;
+    double grantedAt_ = -1;
+};
+
+TEST_F(Bonus, CoinsAreGranted0point1SecondsAfterTheSuccessfulAnswer) {
+    javatest::ConfigureSdk(1, true, 0, 20);
+    StartWithTrace(40);
+    OpenSupplyPanel();
+    player().transform().setPosition({3, 0, 7});
+    Tap("GameMenu/SupplyPanel/CoinBonusButton");
+    EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo");
+    StepUntilAnswered();
+    // Not before the pause is over.
+    engine().runFor(0.08);
+    EXPECT_TRUE(Shown("GameMenu/SupplyPanel"));
+    EXPECT_EQ(store().get("Coin"), 40);
+    EXPECT_EQ(CoinEffects(), 0);
+    engine().runFor(0.05);
+    EXPECT_NEAR(grantedAt_ - answeredAt_, 0.1, 1.5 / 60);
+    EXPECT_EQ(store().get("Coin"), 140);
+    EXPECT_EQ(Text(hud().coinText), "140");
+    EXPECT_FALSE(Shown("GameMenu/SupplyPanel"));
+    EXPECT_EQ(gm().currentGameState, GAME_STATE::COVER) << "the segment starts";
+    EXPECT_EQ(Plays("supply"), 1);
+    ASSERT_EQ(CoinEffects(), 1);
+    for (auto* o : engine().scene().objects())
+        if (o->name() == "CoinBonus") {
+            const platform::Vec3 at = o->transform().position();
+            EXPECT_NEAR(at.x, 3, 1e-4);
+            EXPECT_NEAR(at.y, 0, 1e-4);
+            EXPECT_NEAR(at.z, 7, 1e-4);
+        }
+}
+
+TEST_F(Bonus, AnyOtherAnswerLeavesThePanelAndTheBalanceAsTheyWere) {
+    for (int code : {0, 2, 3, 4, 9}) {
+        SCOPED_TRACE(code);
+        javatest::ConfigureSdk(code, true, 0, 10);
+        answeredAt_ = -1;
+        StartWithTrace(40);
+        OpenSupplyPanel();
+        Tap("GameMenu/SupplyPanel/CoinBonusButton");
+        StepUntilAnswered();
+        engine().runFor(0.5);
+        EXPECT_TRUE(Shown("GameMenu/SupplyPanel"));
+        EXPECT_EQ(store().get("Coin"), 40);
+        EXPECT_EQ(Plays("supply"), 0);
+        EXPECT_EQ(gm().currentGameState, GAME_STATE::SUPPLY);
+        EXPECT_LT(grantedAt_, 0);
+    }
+}
+
+TEST_F(Bonus, HelmetAndShieldComeAfterThePanelsCloseWithTheirBars) {
+    struct Case {
+        void (game::GameMenu::*entry)();
+        int game::SupplyManager::*flag;
+    };
+    const Case cases[] = {{&game::GameMenu::GetHat, &game::SupplyManager::hasHat},
+                          {&game::GameMenu::GetShield, &game::SupplyManager::hasShied}};
+    for (const Case& c : cases) {
+        javatest::ConfigureSdk(1, true, 0, 10);
+        answeredAt_ = -1;
+        StartWithTrace();
+        OpenSupplyPanel();
+        (hud().*c.entry)();
+        StepUntilAnswered();
+        engine().runFor(0.15);
+        EXPECT_FALSE(Shown("GameMenu/SupplyPanel"));
+        EXPECT_EQ(supply().*c.flag, 1) << "raised after the close reloaded the flags from the store";
+        EXPECT_EQ(Plays("supply"), 1);
+    }
+}
+
+TEST_F(Bonus, AContinueRestoresHealthAndTakesTheLoseScreenAway) {
+    javatest::ConfigureSdk(1, true, 0, 10);
+    StartWithTrace();
+    auto& collider = player().object().addComponent<platform::BoxCollider>();
+    player().playerCollider = &collider;
+    gm().currentHat = 3;
+    gm().AddDamageToPlayer(1000);
+    collider.setEnabled(false);
+    engine().runFor(2.1);
+    ASSERT_TRUE(Shown("GameLose"));
+    ASSERT_EQ(gm().currentGameState, GAME_STATE::DEAD);
+    gm().ContinuesToPlay();
+    StepUntilAnswered();
+    engine().runFor(0.15);
+    EXPECT_EQ(gm().currentGameState, GAME_STATE::SHOOTING);
+    EXPECT_EQ(gm().currentPlayerHP, gm().playerHPMax);
+    EXPECT_FLOAT_EQ(hud().playHPFill->value(), 1.0f);
+    EXPECT_TRUE(collider.enabled());
+    EXPECT_FALSE(Shown("GameLose"));
+    EXPECT_TRUE(Shown("GameMenu"));
+}
+
+TEST_F(Bonus, FiveTimesTheRewardOnTopOfTheWinAndTheNextLevel) {
+    javatest::ConfigureSdk(1, true, 0, 10);
+    StartWithTrace(0);
+    store().set("CurrentLevel", 3);
+    gm().GameWin();
+    engine().runFor(2.1);
+    ASSERT_TRUE(Shown("GameWin"));
+    ASSERT_EQ(store().get("Coin"), 50);
+    ASSERT_EQ(store().get("CurrentLevel"), 4);
+    game::GameManager* before = game::GameManager::instance;
+    gm().X5Reward();
+    StepUntilAnswered();
+    engine().runFor(0.15);
+    EXPECT_EQ(store().get("Coin"), 300);
+    EXPECT_NE(game::GameManager::instance, before) << "the scene was loaded again";
+    EXPECT_EQ(store().get("CurrentLevel"), 4);
+}
+
+TEST_F(Bonus, EachSuccessGrantsOnceAndEachPressIsItsOwnRequest) {
+    javatest::ConfigureSdk(1, true, 0, 10);
+    StartWithTrace(0);
+    OpenSupplyPanel();
+    hud().GetCoin();
+    hud().GetCoin();
+    EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo,showVideo");
+    ASSERT_TRUE(javatest::WaitFor([&] {
+        engine().step();
+        return store().get("Coin") == 200;
+    }));
+    engine().runFor(0.5);
+    EXPECT_EQ(store().get("Coin"), 200);
+}
+
+}  // namespace

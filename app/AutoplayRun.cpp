@@ -23,7 +23,9 @@ AutoplayRun::AutoplayRun(platform::Engine& engine, const Options& options)
         ready_ = false;
         return;
     }
-    auto bot = std::make_unique<game::Autoplay>(engine);
+    game::BotSettings settings;
+    settings.takeContinue = options.nativeSdkJvm;
+    auto bot = std::make_unique<game::Autoplay>(engine, settings);
     bot_ = bot.get();
     engine.service<platform::Input>().setBackend(std::move(bot));
 }

@@ -138,6 +138,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)");
     cli.add_option("--sdk-delay", o.sdkDelayMs, "With --native-sdk jvm: milliseconds before each answer (default 100)")
         ->check(CLI::Range(0, 60000));
+    cli.add_option("--ad-fill", o.adFill, "Which simulated ad networks have ads to show: both (default), a, b or none")
+        ->check(CLI::IsMember({"both", "a", "b", "none"}));
+    cli.add_option("--ad-video", o.adVideo,
+                   "How a simulated video ends by itself (headless; in a window only fail does): complete (default), skip or fail")
+        ->check(CLI::IsMember({"complete", "skip", "fail"}));
+    cli.add_option("--ad-seconds", o.adSeconds, "How long a simulated video plays (default 5)")
+        ->check(kFinite & CLI::Range(0.0f, 600.0f));
     cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {

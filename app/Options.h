@@ -35,6 +35,9 @@ struct Options {
     std::string sdkAnswer = "1";        // what that Java side answers: a code, or "none"
     int sdkChannel = 0;                 // its store channel
     int sdkDelayMs = 100;               // how long it takes to answer (wall time)
+    std::string adFill = "both";        // which simulated ad networks fill their loads: both, a, b, none
+    std::string adVideo = "complete";   // how a simulated video ends when no player ends it: complete, skip, fail
+    float adSeconds = 5;                // how long a simulated video plays
 };
 
 // Parses argv. On a bad option or value prints what is wrong and returns the exit status

@@ -8,7 +8,9 @@
 #include "Options.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelChecker.h"
+#include "game/flow/LevelSurvey.h"
 #include "game/flow/SaveKeys.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/java/JavaVm.h"
@@ -22,10 +24,14 @@
 
 namespace {
 
-// --check-levels: one line per problem; 2 when there is any.
+// --check-levels: the designer's table of the levels, then one line per problem; 2 when there
+// is any.
 int checkLevels(const app::Options& o) {
     platform::Loader loader(o.assetsDir);
-    const auto problems = game::checkAllLevels(loader);
+    auto problems = game::checkAllLevels(loader);
+    const auto surveys = game::surveyAllLevels(loader);
+    std::printf("%s\n", game::figuresTable(surveys).c_str());
+    for (const auto& s : surveys) problems.insert(problems.end(), s.problems.begin(), s.problems.end());
     for (const auto& p : problems) std::printf("%s\n", p.line().c_str());
     if (problems.empty()) std::printf("levels: no problems\n");
     return problems.empty() ? 0 : 2;
@@ -160,6 +166,13 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(config);
+    auto& ads = engine.service<platform::ads::SimulatedAds>().settings;
+    ads.fillA = o.adFill == "both" || o.adFill == "a";
+    ads.fillB = o.adFill == "both" || o.adFill == "b";
+    ads.ending = o.adVideo == "skip"   ? platform::ads::VideoEnding::Skip
+                 : o.adVideo == "fail" ? platform::ads::VideoEnding::Fail
+                                       : platform::ads::VideoEnding::Complete;
+    ads.videoSeconds = o.adSeconds;
     if (!openTrace(engine, o)) return 2;
     auto store = platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
         engine.log().line(line);

@@ -27,8 +27,8 @@ namespace {
 
 constexpr const char* kCanvasRoot = "Canvas/";
 // The controls in the order they are looked for; a result screen comes before the rest.
-constexpr BotControl kControls[] = {BotControl::NextLevel, BotControl::Replay, BotControl::CloseSupply,
-                                    BotControl::Play};
+constexpr BotControl kControls[] = {BotControl::VideoClose, BotControl::NextLevel, BotControl::Continue,
+                                    BotControl::Replay,    BotControl::CloseSupply, BotControl::Play};
 // What the bot reads on the start menu and the shop screen.
 constexpr const char* kShopControl = "StartMenu/ShopButton";
 constexpr const char* kHudCoins = "GameMenu/TopBar/Coins/CoinText";
@@ -51,6 +51,7 @@ constexpr float kHeadwayDegrees = 0.5f;
 constexpr double kNoHeadwaySeconds = 1.5;
 constexpr double kNoHitSeconds = 3.0;
 constexpr double kIgnoreSeconds = 3.0;
+constexpr double kBlastPatienceSeconds = 4.0;
 // The drag-to-turn rate of the follow camera: degrees per second per pixel and unit of speed.
 constexpr float kDragTurnFactor = 2.5f;
 
@@ -61,15 +62,42 @@ Autoplay::Autoplay(platform::Engine& engine, BotSettings settings)
     addTraceListener(engine, PlayReport::kEventTypes, [report = report_, &engine](std::string_view type, const nlohmann::json& fields) {
         report->onEvent(type, fields, engine.time().now, engine.time().frameCount);
     });
+    // A continue ends with its grant, or with a native answer that grants nothing.
+    addTraceListener(engine, {"bonus", "sdk"}, [this](std::string_view type, const nlohmann::json& fields) {
+        if (!continuing_) return;
+        const bool granted = type == "bonus" && fields.value("which", "") == "continue" && fields.value("what", "") == "granted";
+        const bool refused = type == "sdk" && fields.value("what", "") == "answer" && fields.value("state", nlohmann::json()) != "SUCC";
+        if (granted || refused) continuing_ = false;
+    });
+}
+
+bool Autoplay::continueOffered() const {
+    return brain_.settings().takeContinue && continuedScene_ != sceneCount_;
+}
+
+bool Autoplay::awaitingContinue() const {
+    if (!continuing_) return false;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - continueAt_;
+    return waited.count() < brain_.settings().continueWaitSeconds;
 }
 
 platform::PointerSample Autoplay::sample(double now) {
-    if (report_->awaitingCoins()) report_->settle(engine_.store().get(SaveKeys::Coin));
+    // A loss the bot means to buy back is not a result until the continue comes to an end.
+    const bool holding =
+        (continueOffered() && reachable(watch(controlPath(BotControl::Continue), now))) || awaitingContinue();
+    if (report_->awaitingCoins() && !holding) report_->settle(engine_.store().get(SaveKeys::Coin));
     if (releasePending_) {
         releasePending_ = false;  // the tap's release comes up this frame; nothing else meanwhile
         return pointer_.sample(now);
     }
-    act(brain_.decide(look(now)), now);
+    const BotSenses senses = look(now);
+    const BotMove move = brain_.decide(senses);
+    if (move.kind == BotMove::Tap && senses.control == BotControl::Continue) {
+        continuedScene_ = sceneCount_;
+        continuing_ = true;
+        continueAt_ = std::chrono::steady_clock::now();
+    }
+    act(move, now);
     return pointer_.sample(now);
 }
 
@@ -110,7 +138,8 @@ platform::SceneObject* Autoplay::watch(const std::string& path, double now) {
     Watched& w = watched_[path];
     if (platform::SceneObject* o = w.object.get()) return o;
     if (now - w.lookedAt < kSearchAgainSeconds) return nullptr;
-    platform::SceneObject* o = engine_.scene().findByPath(kCanvasRoot + path);
+    // Paths start below the canvas root, or with '/' from a root of their own.
+    platform::SceneObject* o = engine_.scene().findByPath(path[0] == '/' ? path.substr(1) : kCanvasRoot + path);
     w.object = o;
     if (!o) w.lookedAt = now;
     return o;
@@ -165,6 +194,8 @@ std::optional<ShopSight> Autoplay::lookAtShop(double now) {
 BotControl Autoplay::visibleControl(Vec2& centre) {
     const double now = engine_.time().now;
     for (BotControl control : kControls) {
+        if (control == BotControl::Continue && !continueOffered()) continue;
+        if (control == BotControl::Replay && awaitingContinue()) continue;
         if (const auto c = reachable(watch(controlPath(control), now))) {
             centre = *c;
             return control;
@@ -179,13 +210,16 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
     std::erase_if(ignored_, [now](const auto& e) { return !e.first || e.second <= now; });
     std::vector<platform::Ref<EnemyBase>> ignore;
     for (const auto& e : ignored_) ignore.push_back(e.first);
+    if (auto blast = chooseBlast(*camera, now)) return blast;
     const auto seen = TargetFinder::look(engine_, *camera, TargetFinder::liveEnemies());
-    auto chosen = TargetFinder::choose(seen, target_, ignore);
+    const GameManager* gm = GameManager::instance;
+    const bool jeep = gm && gm->levelData && gm->levelData->currentLevelType == levelType::PLAYER_CAR;
+    auto chosen = TargetFinder::choose(seen, target_, ignore, jeep);
     if (chosen && chosen->enemy == target_ && givesUp(*chosen, now)) {
         ignored_.emplace_back(target_, now + kIgnoreSeconds);
         ignore.push_back(target_);
         target_ = {};
-        chosen = TargetFinder::choose(seen, {}, ignore);
+        chosen = TargetFinder::choose(seen, {}, ignore, jeep);
     }
     if (!chosen) {
         target_ = {};
@@ -198,6 +232,31 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
         settledAt_ = -1;
     }
     return chosen;
+}
+
+// A barrel or detonator in sight with two or more soldiers in its blast comes before any one
+// soldier; one that a few seconds of aiming do not set off is left alone from then on.
+std::optional<Sighting> Autoplay::chooseBlast(const platform::Camera& camera, double now) {
+    std::erase_if(spentBlasts_, [](const platform::Ref<platform::SceneObject>& o) { return !o; });
+    for (platform::SceneObject* thing : TargetFinder::worthwhileBlasts(engine_)) {
+        const platform::Ref<platform::SceneObject> ref(thing);
+        if (std::find(spentBlasts_.begin(), spentBlasts_.end(), ref) != spentBlasts_.end()) continue;
+        const Sighting s = TargetFinder::lookAt(engine_, camera, *thing);
+        if (!s.visible()) continue;
+        if (!(blast_ == ref)) {
+            blast_ = ref;
+            blastSince_ = now;
+        }
+        if (now - blastSince_ > kBlastPatienceSeconds) {
+            spentBlasts_.push_back(ref);
+            blast_ = {};
+            continue;
+        }
+        target_ = {};
+        return s;
+    }
+    blast_ = {};
+    return std::nullopt;
 }
 
 bool Autoplay::givesUp(const Sighting& s, double now) {

@@ -5,6 +5,7 @@
 // It never calls the game's logic; what it counts for the report comes from the game's events.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
+class Camera;
 class Engine;
 class SceneObject;
 }  // namespace platform
@@ -55,11 +57,15 @@ private:
     int readNumber(const std::string& path, double now, int otherwise);
     std::optional<ShopSight> lookAtShop(double now);
     std::optional<Sighting> chooseTarget(double now);
+    std::optional<Sighting> chooseBlast(const platform::Camera& camera, double now);
     // True when aiming at the current target makes no headway or lands no hit.
     bool givesUp(const Sighting& s, double now);
     platform::Vec2 freeSpot() const;
     platform::Vec2 turnPerPixel() const;
     void act(const BotMove& move, double now);
+    // The lose screen's continue: offered once per level start, then waited for.
+    bool continueOffered() const;
+    bool awaitingContinue() const;
 
     platform::Engine& engine_;
     platform::ScriptedInput pointer_;
@@ -71,11 +77,18 @@ private:
     platform::Handle scene_;       // the flow controller of the level start seen last
     int sceneCount_ = 0;
     platform::Ref<EnemyBase> target_;
+    platform::Ref<platform::SceneObject> blast_;  // the explosive aimed at, if any
+    double blastSince_ = 0;
+    std::vector<platform::Ref<platform::SceneObject>> spentBlasts_;  // aimed at too long in vain
     float bestError_ = 0;          // the smallest turn left to the target so far
     double bestAt_ = 0;            // when the turn last shrank
     int hitsAtTarget_ = 0;         // hits counted when the crosshair settled on the target
     double settledAt_ = -1;        // when it settled, or -1
     std::vector<std::pair<platform::Ref<EnemyBase>, double>> ignored_;  // out of reach until
+    BotControl lastControl_ = BotControl::None;  // what the last decision saw
+    int continuedScene_ = -1;      // the level start whose continue was tapped
+    bool continuing_ = false;      // its answer is still awaited
+    std::chrono::steady_clock::time_point continueAt_;  // when it was tapped
 };
 
 }  // namespace game

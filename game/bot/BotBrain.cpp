@@ -27,6 +27,8 @@ const char* controlPath(BotControl control) {
         case BotControl::CloseSupply: return "GameMenu/SupplyPanel/CloseButton";
         case BotControl::NextLevel: return "GameWin/NextButton";
         case BotControl::Replay: return "GameLose/ReplayButton";
+        case BotControl::Continue: return "GameLose/ContinueButton";
+        case BotControl::VideoClose: return "/AdsControl/AdVideo/CloseButton";
         case BotControl::None: break;
     }
     return "";

@@ -15,7 +15,7 @@
 namespace game {
 
 // The controls the bot taps, as paths under the canvas root.
-enum class BotControl { None, Play, CloseSupply, NextLevel, Replay };
+enum class BotControl { None, Play, CloseSupply, NextLevel, Replay, Continue, VideoClose };
 const char* controlPath(BotControl control);  // "StartMenu/PlayButton" ...
 
 // What the shop screen shows, read off its labels, highlights and buttons.
@@ -62,6 +62,10 @@ struct BotSettings {
     double lookGraceSeconds = 0.8;   // leaned out with nothing to shoot at: back to cover after this
     float maxDragPixels = 1.0f;      // a drag of a pixel a frame already turns at full speed
     float edgeMargin = 40.0f;        // the finger keeps this far from the screen's edges
+    bool takeContinue = false;       // on the lose screen, buy a continue once per level (a native SDK answers)
+    // How long a continue may take before the bot replays instead: wall seconds, as the native
+    // SDK answers on the clock, not in the game's time.
+    double continueWaitSeconds = 10;
 };
 
 class BotBrain {

@@ -13,7 +13,7 @@ nlohmann::json levelJson(const LevelResult& r) {
     return {{"level", r.level},       {"outcome", r.outcome}, {"seconds", r.seconds},
             {"frames", r.frames},     {"shots", r.shots},     {"hits", r.hits},
             {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter},
-            {"guns_bought", r.gunsBought}};
+            {"guns_bought", r.gunsBought}, {"bonuses", r.bonuses}};
 }
 
 }  // namespace
@@ -29,8 +29,20 @@ void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, do
         awaitingCoins_ = false;
         return;
     }
+    if (current_ && awaitingCoins_ && type == "bonus" && fields.value("what", "") == "granted" &&
+        fields.value("which", "") == "continue") {
+        // A loss bought back before it was counted: the level goes on.
+        current_->outcome = "unfinished";
+        current_->bonuses.push_back("continue");
+        awaitingCoins_ = false;
+        return;
+    }
     if (!current_ || awaitingCoins_) return;  // counts stop at the result
     LevelResult& r = *current_;
+    if (type == "bonus") {
+        if (fields.value("what", "") == "granted") r.bonuses.push_back(fields.value("which", ""));
+        return;
+    }
     if (type == "shot") {
         ++r.shots;
         if (fields.value("hit", false)) ++r.hits;

@@ -25,13 +25,14 @@ struct LevelResult {
     double damageTaken = 0;
     int coinsAfter = 0;        // the stored balance once the result (and its reward) is in
     std::vector<int> gunsBought;  // weapon ids bought in the shop before the level's play
+    std::vector<std::string> bonuses;  // the rewarded bonuses granted, in order ("coin", "continue", ...)
 };
 
 class PlayReport {
 public:
     // One game event, at simulated time `now` and frame `frame`.
     // The events onEvent reads (the only ones it is told of: keep the two in step).
-    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "shop", "enemy_dead", "player_hit", "screen"};
+    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "shop", "enemy_dead", "player_hit", "screen", "bonus"};
     void onEvent(std::string_view type, const nlohmann::json& fields, double now, std::int64_t frame);
     // A result screen showed and the balance is still to be read (the win adds its reward in
     // the same step that shows the screen, so it is read on the frame after).

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "game/enemies/BaseHealth.h"
+#include "game/enemies/BulletHole.h"
+#include "game/enemies/Explorer.h"
+#include "game/enemies/ShotSwitch.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
@@ -27,6 +30,8 @@ constexpr float kRadToDeg = 57.29578f;
 constexpr float kChestHeight = 1.2f;
 // A line of sight passes through at most this many of the player's own colliders.
 constexpr int kMaxPassThrough = 6;
+// A soldier this far from a blast's centre is surely within the 4 m reach of its colliders.
+constexpr float kBlastReach = 3.9f;
 
 bool isUnder(const platform::Transform* t, const platform::Transform* root) {
     for (; t; t = t->parent())
@@ -40,11 +45,11 @@ const platform::Transform* playerRoot() {
 }
 
 // The points of a body worth aiming at: the centres of its solid colliders, in hierarchy order.
-std::vector<Vec3> aimPoints(const EnemyBase& enemy) {
+std::vector<Vec3> aimPoints(const platform::SceneObject& body) {
     std::vector<Vec3> points;
-    for (const platform::Collider* c : enemy.object().getComponentsInChildren<platform::Collider>())
+    for (const platform::Collider* c : body.getComponentsInChildren<platform::Collider>())
         if (!c->isTrigger() && c->inWorld()) points.push_back(c->placedShape().pose.position);
-    if (points.empty()) points.push_back(enemy.transform().position() + Vec3{0, kChestHeight, 0});
+    if (points.empty()) points.push_back(body.transform().position() + Vec3{0, kChestHeight, 0});
     return points;
 }
 
@@ -70,6 +75,33 @@ bool clearLine(platform::PhysicsWorld& physics, Vec3 from, Vec3 to, const platfo
     return false;
 }
 
+// How the camera sees one body: the first of its aim points that is visible, else the best seen.
+Sighting sight(platform::Engine& engine, const platform::Camera& camera, const platform::SceneObject& body) {
+    const platform::Transform& eye = camera.transform();
+    const Vec3 eyePos = eye.position();
+    const platform::Quat eyeRot = eye.rotation();
+    const int w = engine.screen().width, h = engine.screen().height;
+    auto& physics = engine.service<platform::PhysicsWorld>();
+    std::optional<Sighting> best;
+    for (const Vec3& point : aimPoints(body)) {
+        Sighting s;
+        s.aimPoint = point;
+        const Vec3 local = glm::inverse(eyeRot) * (point - eyePos);  // unscaled camera frame
+        s.yawError = std::atan2(local.x, local.z) * kRadToDeg;
+        s.pitchError = std::atan2(local.y, std::hypot(local.x, local.z)) * kRadToDeg;
+        if (local.z > camera.nearClip) {
+            if (const auto px = camera.worldToScreen(point, w, h)) {
+                s.screen = *px;
+                s.onScreen = px->x >= 0 && px->x < w && px->y >= 0 && px->y < h;
+            }
+        }
+        s.clearLine = local.z > camera.nearClip && clearLine(physics, eyePos, point, body.transform());
+        if (s.visible()) return s;
+        if (!best || (s.onScreen && !best->onScreen)) best = s;
+    }
+    return *best;
+}
+
 }  // namespace
 
 float Sighting::error() const { return std::hypot(yawError, pitchError); }
@@ -93,47 +125,61 @@ std::vector<EnemyBase*> TargetFinder::liveEnemies() {
 std::vector<Sighting> TargetFinder::look(platform::Engine& engine, const platform::Camera& camera,
                                          const std::vector<EnemyBase*>& enemies) {
     std::vector<Sighting> seen;
-    const platform::Transform& eye = camera.transform();
-    const Vec3 eyePos = eye.position();
-    const platform::Quat eyeRot = eye.rotation();
-    const int w = engine.screen().width, h = engine.screen().height;
-    auto& physics = engine.service<platform::PhysicsWorld>();
     for (EnemyBase* enemy : enemies) {
-        std::optional<Sighting> best;
-        for (const Vec3& point : aimPoints(*enemy)) {
-            Sighting s;
-            s.enemy = enemy;
-            s.aimPoint = point;
-            const Vec3 local = glm::inverse(eyeRot) * (point - eyePos);  // unscaled camera frame
-            s.yawError = std::atan2(local.x, local.z) * kRadToDeg;
-            s.pitchError = std::atan2(local.y, std::hypot(local.x, local.z)) * kRadToDeg;
-            if (local.z > camera.nearClip) {
-                if (const auto px = camera.worldToScreen(point, w, h)) {
-                    s.screen = *px;
-                    s.onScreen = px->x >= 0 && px->x < w && px->y >= 0 && px->y < h;
-                }
-            }
-            s.clearLine = s.onScreen && clearLine(physics, eyePos, point, enemy->transform());
-            if (s.visible()) {
-                best = s;
-                break;
-            }
-            if (!best || (s.onScreen && !best->onScreen)) best = s;
-        }
-        seen.push_back(*best);
+        Sighting s = sight(engine, camera, enemy->object());
+        s.enemy = enemy;
+        seen.push_back(s);
     }
     return seen;
 }
 
+Sighting TargetFinder::lookAt(platform::Engine& engine, const platform::Camera& camera, platform::SceneObject& thing) {
+    return sight(engine, camera, thing);
+}
+
+std::vector<platform::SceneObject*> TargetFinder::worthwhileBlasts(platform::Engine& engine, int least) {
+    std::vector<Vec3> soldiers;
+    for (const EnemyBase* e : liveEnemies())
+        if (e->enemyHealth && !e->transform().parent()) soldiers.push_back(e->transform().position());  // not hanging
+    std::vector<std::pair<int, platform::SceneObject*>> found;
+    for (platform::SceneObject* o : engine.scene().objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        Vec3 centre;
+        if (const Explorer* barrel = o->getComponent<Explorer>(); barrel && !barrel->dead) {
+            centre = o->transform().position();
+        } else if (const ShotSwitch* detonator = o->getComponent<ShotSwitch>(); detonator && !detonator->used()) {
+            const BulletHole* zone = o->getComponentInParent<BulletHole>();
+            if (!zone) continue;
+            centre = zone->transform().position();
+        } else {
+            continue;
+        }
+        const int inBlast = static_cast<int>(std::count_if(soldiers.begin(), soldiers.end(), [centre](Vec3 p) {
+            return glm::distance(p, centre) <= kBlastReach;
+        }));
+        if (inBlast >= least) found.emplace_back(inBlast, o);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<platform::SceneObject*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
 std::optional<Sighting> TargetFinder::choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
-                                             const std::vector<platform::Ref<EnemyBase>>& ignore) {
+                                             const std::vector<platform::Ref<EnemyBase>>& ignore, bool lookAround) {
     const Sighting* best = nullptr;
+    const Sighting* aside = nullptr;  // in the open but outside the picture
     for (const Sighting& s : seen) {
-        if (!s.visible() || !s.enemy) continue;
+        if (!s.enemy || !s.clearLine) continue;
         if (std::find(ignore.begin(), ignore.end(), s.enemy) != ignore.end()) continue;
+        if (!s.onScreen) {
+            if (!aside || s.error() < aside->error()) aside = &s;
+            continue;
+        }
         if (keep && s.enemy == keep) return s;
         if (!best || s.error() < best->error()) best = &s;
     }
+    if (!best && lookAround) best = aside;
     if (!best) return std::nullopt;
     return *best;
 }

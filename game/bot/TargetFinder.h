@@ -25,7 +25,7 @@ struct Sighting {
     float yawError = 0;             // degrees the view has to turn right (left when negative)
     float pitchError = 0;           // degrees the view has to turn up (down when negative)
     bool onScreen = false;          // in front of the camera and inside the picture
-    bool clearLine = false;         // nothing but the enemy itself between camera and aim point
+    bool clearLine = false;         // in front, nothing but the enemy itself between camera and aim point
     bool visible() const { return onScreen && clearLine; }
     float error() const;            // the whole turn, degrees
 };
@@ -44,9 +44,18 @@ public:
 
     // The target among what is visible: `keep` while it stays visible (no flicking between two
     // soldiers), otherwise the one nearest the crosshair, the smallest turn away. Enemies in
-    // `ignore` (out of reach for now) are passed over.
+    // `ignore` (out of reach for now) are passed over. With `lookAround` (the jeep's gun turns
+    // all round), when nothing shows the view turns to the nearest enemy out of the picture that
+    // nothing hides.
     static std::optional<Sighting> choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
-                                          const std::vector<platform::Ref<EnemyBase>>& ignore = {});
+                                          const std::vector<platform::Ref<EnemyBase>>& ignore = {},
+                                          bool lookAround = false);
+
+    // Explosive objects and kill-zone detonators that a shot would set off now with at least
+    // `least` living soldiers standing in their blast, most soldiers first.
+    static std::vector<platform::SceneObject*> worthwhileBlasts(platform::Engine& engine, int least = 2);
+    // How `camera` sees a thing that is not an enemy (an explosive); `enemy` stays empty.
+    static Sighting lookAt(platform::Engine& engine, const platform::Camera& camera, platform::SceneObject& thing);
 };
 
 }  // namespace game

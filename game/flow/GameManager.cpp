@@ -244,7 +244,12 @@ void GameManager::PlayerShootingRunMode() {
             break;
         case GAME_STATE::COVER:
             if (player) player->Cover();
-            if (input.pointerHeld()) currentGameState = GAME_STATE::SHOOTING;
+            if (input.pointerHeld()) {
+                currentGameState = GAME_STATE::SHOOTING;
+                // Out of cover at once: the gun's first shot may come early in the next frame,
+                // before this step runs again, and it must leave from the leaned-out muzzle.
+                if (player) player->Fire();
+            }
             break;
         case GAME_STATE::SHOOTING:
             if (player) player->Fire();

@@ -18,6 +18,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
+#include "platform/render/PoseFigure.h"
 
 namespace game {
 
@@ -30,7 +31,11 @@ void Activate(const platform::Ref<platform::Image>& image) {
 }  // namespace
 
 void Player::CrossFade(const std::string& anim) {
-    if (animatorController && animatorController->animator) animatorController->animator->crossFade(anim, 0);
+    platform::Animator* animator = animatorController ? animatorController->animator.get() : nullptr;
+    if (!animator || animator->state() == anim) return;
+    animator->crossFade(anim, 0);
+    // The hand, and the gun and muzzle in it, take the new pose at once, not at the frame's end.
+    if (auto* figure = animator->object().getComponent<platform::PoseFigure>()) figure->placeHand();
 }
 
 void Player::SetColliderSize(platform::Vec3 size) {

@@ -26,7 +26,8 @@
 //                                   an on-foot shot: hit when it reached something that takes
 //                                   damage; the damage it carries; the path of what the ray hit
 //                                   (null for a miss). Written before what the hit causes
-//   reload_ring owner, shown, fill  a reload ring showed or hid ("player" or an enemy's id)
+//   reload_ring path, shown, fill   a reload ring (the avatar's or an enemy's) showed or hid: its
+//                                   path and the fill its image had then
 //   sound      clip, source, at     a sound played: the clip, the path of its source object (null
 //                                   for a free clip), the point it plays at (null when flat)
 //   hud        level, coins, enemies, segments, health, helmet, shield, bars

@@ -41,9 +41,9 @@ void ShopMenu::onCreate() {
     TraceShop("open");
 }
 
-ShopItem* ShopMenu::Selected() const {
-    if (currentGunIndex < 0 || currentGunIndex >= static_cast<int>(itemList.size())) return nullptr;
-    return itemList[static_cast<std::size_t>(currentGunIndex)].get();
+ShopItem* ShopMenu::OfferAt(int position) const {
+    if (position < 0 || position >= static_cast<int>(itemList.size())) return nullptr;
+    return itemList[static_cast<std::size_t>(position)].get();
 }
 
 void ShopMenu::ShowEquipButton(const char* label) {
@@ -53,9 +53,7 @@ void ShopMenu::ShowEquipButton(const char* label) {
 }
 
 void ShopMenu::SelectGun(int index) {
-    const ShopItem* offer = index >= 0 && index < static_cast<int>(itemList.size())
-                                ? itemList[static_cast<std::size_t>(index)].get()
-                                : nullptr;
+    const ShopItem* offer = OfferAt(index);
     if (!offer || !offer->object().activeSelf()) {
         // Only a button of a broken scene can ask for this; the selection stays.
         engine().log().line("ShopMenu: SelectGun(" + std::to_string(index) + ") names no offer on the screen");

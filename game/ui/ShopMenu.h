@@ -68,7 +68,8 @@ public:
     static constexpr const char* kEquip = "装备";
 
 private:
-    ShopItem* Selected() const;
+    ShopItem* OfferAt(int position) const;
+    ShopItem* Selected() const { return OfferAt(currentGunIndex); }
     void ShowEquipButton(const char* label);
     // The gun catalogue the offers' ids must name, when the scene has an avatar.
     const ShootController* Catalogue() const;

@@ -52,8 +52,11 @@ void UIManager::ShowStartMenu(bool status) {
     TraceShownScreen();
 }
 
+// The HUD's balance under the start menu would otherwise show what the level started with until
+// the next level, after the shop has given or spent coins.
 void UIManager::ShowShopMenu(bool show) {
     SetShown(shopMenu, show);
+    if (!show && GameManager::instance) GameManager::instance->ShowCoinUI();
     TraceShownScreen();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,8 @@ class UiGame : public ::testing::Test {
 protected:
     void SetUp() override {
         assets_ = std::filesystem::path(::testing::TempDir()) /
-                  ("ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                   std::to_string(::getpid()));  // other checkouts may run the same test at the same time
         std::filesystem::remove_all(assets_);
         std::filesystem::create_directories(assets_ / "scenes");
         // The HUD's bonus effects are templates of the real assets.

@@ -157,10 +157,9 @@ TEST_F(UiShop, BuyingTakesThePriceOrShowsTheTipAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int price = 0;
         StartTraced([](platform::SettingsStore&) {});
         // The price comes from the scene's offer; the balance is set before the shop's creation.
-        price = ui().shopMenu->getComponent<game::ShopMenu>()->itemList[1]->price;
+        const int price = Item(1).price;
         store().set(SaveKeys::Coin, price + c.coinsLessPrice);
         store().set(SaveKeys::GunEquip(1), c.equipMark);
         OpenShop();
@@ -304,12 +303,15 @@ TEST_F(UiShop, ForcedEquipSkipsTheGuardAndTheSaving) {
 // The shop sets up once per scene: a balance spent to 0 stays 0 until the next scene's shop.
 TEST_F(UiShop, SpendingDownToZeroGivesTheStartingCoinsAgainInTheNextScene) {
     Start([](platform::SettingsStore& s) { s.set(SaveKeys::Coin, 150); });
+    gm().ShowCoinUI();  // as the start-up of a loaded level does
     OpenShop();
     Offer(1);
     ASSERT_EQ(Item(1).price, 150);
     Buy();
     EXPECT_EQ(store().get(SaveKeys::Coin), 0);
+    EXPECT_EQ(Text(hud().coinText), "150") << "the HUD under the shop is not refreshed yet";
     Tap("ShopMenu/BackButton");
+    EXPECT_EQ(Text(hud().coinText), "0") << "leaving the shop shows the balance on the HUD";
     OpenShop();
     EXPECT_EQ(Text(shop().coinText), "0");
     EXPECT_EQ(Highlights()[1], true) << "the same shop, as it was left";

@@ -12,7 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/GameLevelData.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Json.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 
@@ -70,4 +76,22 @@ TEST_F(ShopScenario, BuysAndEquipsTheSecondOfferThenPlaysLevelOneWithItFirstOnTh
         if (e.at("type") == "shot") shotWithIt = shotWithIt || e.at("weapon") == 1;
     }
     EXPECT_TRUE(shotWithIt) << "the held finger fires the bought gun";
+}
+
+// The jeep level (level 4 of the shipped ones) never shows the weapon bar, whatever the loadout.
+TEST(ShopLoadout, TheJeepLevelNeverShowsTheWeaponBar) {
+    platform::EngineConfig config;
+    config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+    platform::Engine engine(config);
+    engine.store().set(game::SaveKeys::CurrentLevel, 4);
+    engine.store().set(game::SaveKeys::Slot(1), 2);
+    ASSERT_TRUE(engine.loadSceneNow("main")) << engine.lastError();
+    ASSERT_TRUE(game::GameManager::instance && game::GameManager::instance->levelData);
+    ASSERT_EQ(game::GameManager::instance->levelData->currentLevelType, game::levelType::PLAYER_CAR);
+    const platform::SceneObject* bar = engine.scene().findByPath("Canvas/GameMenu/ItemRoot");
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->activeInHierarchy());
+    game::GameManager::instance->TapToPlay();
+    engine.runFor(5);
+    EXPECT_FALSE(bar->activeInHierarchy());
 }

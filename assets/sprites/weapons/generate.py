@@ -37,11 +37,6 @@ def circle(cx, cy, r):
     return ("circle", (cx, cy, r))
 
 
-def ring(cx, cy, r_out, r_in, below=None):
-    """A ring; with `below`, only its part under that height (a trigger guard)."""
-    return ("ring", (cx, cy, r_out, r_in, below))
-
-
 def bar(x0, y0, x1, y1, width):
     """A straight bar of the given width from one point to another (legs, levers)."""
     dx, dy = x1 - x0, y1 - y0
@@ -71,12 +66,8 @@ def inside(shape, x, y):
             if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
                 hit = not hit
         return hit
-    if kind == "circle":
-        cx, cy, r = data
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    cx, cy, r_out, r_in, below = data
-    d = (x - cx) ** 2 + (y - cy) ** 2
-    return r_in * r_in <= d <= r_out * r_out and (below is None or y >= below)
+    cx, cy, r = data
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
 def shade(colour, y, top, bottom):
@@ -147,7 +138,10 @@ def draw(name, parts):
 
 def trigger(cx, top):
     """A trigger and its guard under a frame whose lower edge is at `top`."""
-    return [(ring(cx, top, 15, 10, below=top), BLACK), (bar(cx - 2, top, cx + 1, top + 9, 3.5), BLACK)]
+    return [(bar(cx - 13, top - 1, cx - 15, top + 14, 4), BLACK),   # guard: front of the grip,
+            (bar(cx - 15, top + 13, cx + 12, top + 13, 4), BLACK),  # bottom,
+            (bar(cx + 11, top + 14, cx + 15, top - 1, 4), BLACK),   # and front
+            (bar(cx + 1, top, cx - 3, top + 8, 3.5), BLACK)]
 
 
 # The starting pistol.

@@ -23,7 +23,7 @@ AutoplayRun::AutoplayRun(platform::Engine& engine, const Options& options)
         ready_ = false;
         return;
     }
-    game::BotSettings settings;
+    game::BotSettings settings = options.humanBot ? game::BotSettings::human(options.seed) : game::BotSettings{};
     settings.takeContinue = options.nativeSdkJvm;
     auto bot = std::make_unique<game::Autoplay>(engine, settings);
     bot_ = bot.get();

@@ -124,7 +124,13 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(kFinite)
         ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds))
         ->needs(shot);
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the pointer as a person would");
+    std::string botProfile;
+    auto* autoplay = cli.add_option("--autoplay", botProfile,
+                                    "Let the bot play, through the pointer as a person would: sharp (the default) or "
+                                    "human (a person's reaction, pace and aim, drawn from --seed)")
+                         ->expected(0, 1)
+                         ->default_str("sharp")
+                         ->check(CLI::IsMember({"sharp", "human"}));
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
@@ -188,6 +194,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         }
         o.windowGiven = true;
     }
+    o.autoplay = autoplay->count() > 0;
+    o.humanBot = o.autoplay && botProfile == "human";
     o.nativeSdkJvm = nativeSdk == "jvm";
     if (!parseSdkAnswer(sdkAnswer, o.sdkAnswer)) {
         std::fprintf(stderr, "--sdk-answer: expected succ, error, show, close, click, none or an integer code, got \"%s\"\n",

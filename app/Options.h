@@ -29,6 +29,7 @@ struct Options {
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
     double screenshotAt = 0;            // simulated seconds
     bool autoplay = false;              // the bot plays through the scripted pointer
+    bool humanBot = false;              // autoplay: with a person's reaction, pace and aim
     std::optional<int> levels;          // autoplay: stop after this many level results
     std::filesystem::path reportFile;   // autoplay: what happened in each level, as JSON
     bool nativeSdkJvm = false;          // --native-sdk jvm: a JVM with our Java side plays the phone's SDK

@@ -130,6 +130,12 @@ BotSenses Autoplay::look(double now) {
         target_ = {};
     } else if (const auto t = chooseTarget(now)) {
         s.aimError = Vec2{t->yawError, t->pitchError};
+        const void* who = t->enemy ? static_cast<const void*>(t->enemy.get()) : static_cast<const void*>(blast_.get());
+        if (who != aimedAt_) {
+            aimedAt_ = who;
+            ++targetSerial_;
+        }
+        s.targetId = targetSerial_;
     }
     return s;
 }

@@ -77,6 +77,8 @@ private:
     platform::Handle scene_;       // the flow controller of the level start seen last
     int sceneCount_ = 0;
     platform::Ref<EnemyBase> target_;
+    const void* aimedAt_ = nullptr;  // what the last target id was given to (compared only)
+    int targetSerial_ = 0;           // the last target id handed to the brain
     platform::Ref<platform::SceneObject> blast_;  // the explosive aimed at, if any
     double blastSince_ = 0;
     std::vector<platform::Ref<platform::SceneObject>> spentBlasts_;  // aimed at too long in vain

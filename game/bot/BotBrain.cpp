@@ -156,6 +156,8 @@ BotMove BotBrain::fight(const BotSenses& s) {
         if (s.liveEnemies <= 0) return {};
         if (s.now - releasedAt_ + 1e-9 < settings_.coverPauseSeconds) return {};
         fingerDown_ = true;
+        hadTarget_ = false;
+        aimTarget_ = 0;
         finger_ = s.pressAt;
         lastTargetAt_ = s.now;
         return {BotMove::Press, s.pressAt, {0, 0}};
@@ -168,15 +170,42 @@ BotMove BotBrain::fight(const BotSenses& s) {
     return aim(s);
 }
 
+BotSettings BotSettings::human(std::uint64_t seed) {
+    BotSettings h;
+    h.reactionSeconds = 0.45;
+    h.coverPauseSeconds = 0.6;
+    h.aimReactionSeconds = 0.25;
+    h.targetPauseSeconds = 0.3;
+    h.dragGain = 0.3f;
+    h.aimSpreadDegrees = 0.5f;
+    h.seed = seed;
+    return h;
+}
+
 BotMove BotBrain::aim(const BotSenses& s) {
+    // A new target: look first, move the finger after the reaction time (and a pause when it
+    // follows another one), toward a point drawn around the target's.
+    if (s.targetId != aimTarget_) {
+        aimTarget_ = s.targetId;
+        aimFrom_ = s.now + settings_.aimReactionSeconds + (hadTarget_ ? settings_.targetPauseSeconds : 0);
+        hadTarget_ = true;
+        drawnAt_ = -1e9;
+    }
+    if (s.now + 1e-9 < aimFrom_) return {};
+    if (settings_.aimSpreadDegrees > 0 && s.now - drawnAt_ >= settings_.aimRedrawSeconds) {
+        std::normal_distribution<float> spread(0.f, settings_.aimSpreadDegrees);
+        aimOffset_ = {spread(draws_), spread(draws_)};
+        drawnAt_ = s.now;
+    }
+    const Vec2 error = *s.aimError + aimOffset_;
     // Dragging right turns the view right and dragging up turns it up, at a rate that grows
     // with the drag up to a pixel a frame; so the finger moves toward the target, just enough.
     auto pixels = [this](float degrees, float perPixel) {
         const float m = settings_.maxDragPixels;
         if (perPixel <= 0) return degrees > 0 ? m : (degrees < 0 ? -m : 0.0f);
-        return std::clamp(degrees / perPixel, -m, m);
+        return std::clamp(settings_.dragGain * degrees / perPixel, -m, m);
     };
-    const Vec2 by{pixels(s.aimError->x, s.turnPerPixel.x), -pixels(s.aimError->y, s.turnPerPixel.y)};
+    const Vec2 by{pixels(error.x, s.turnPerPixel.x), -pixels(error.y, s.turnPerPixel.y)};
     if (std::abs(by.x) < 1e-4f && std::abs(by.y) < 1e-4f) return {};
     const Vec2 next = finger_ + by;
     if (!inside(next, s.screen)) {

@@ -5,7 +5,9 @@
 // gun it does not own, go shopping first: the cheapest such gun, equipped while there is room.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ struct BotSenses {
     int liveEnemies = 0;                  // enemies of the current wave still alive
     // The chosen visible target: how far the view has to turn, degrees (right, up positive).
     std::optional<platform::Vec2> aimError;
+    int targetId = 0;                     // changes whenever the chosen target does
     // Degrees the view turns for one pixel of drag in one frame (x: yaw, y: pitch).
     platform::Vec2 turnPerPixel{0.25f, 0.25f};
     platform::Vec2 pressAt{0.f};          // a free spot for the shooting finger, clear of buttons
@@ -66,11 +69,22 @@ struct BotSettings {
     // How long a continue may take before the bot replays instead: wall seconds, as the native
     // SDK answers on the clock, not in the game's time.
     double continueWaitSeconds = 10;
+    // How a person aims; the defaults are the sharp bot, which closes on a target at once.
+    double aimReactionSeconds = 0;   // a new target is looked at this long before the finger moves
+    double targetPauseSeconds = 0;   // and, after the last target, this much longer
+    float dragGain = 1;              // the share of the turn left that one frame's drag asks for
+    float aimSpreadDegrees = 0;      // spread of the point aimed at around the target's
+    double aimRedrawSeconds = 0.6;   // how often that point is drawn again while aiming
+    std::uint64_t seed = 0;          // of the draws above
+
+    // A person's hand: reaction about 250 ms, a pause between targets, drags at a finger's pace
+    // and an aim that wanders, drawn from `seed`.
+    static BotSettings human(std::uint64_t seed);
 };
 
 class BotBrain {
 public:
-    explicit BotBrain(BotSettings settings = {}) : settings_(settings) {}
+    explicit BotBrain(BotSettings settings = {}) : settings_(settings), draws_(settings.seed) {}
 
     BotMove decide(const BotSenses& senses);
 
@@ -107,6 +121,13 @@ private:
     platform::Vec2 finger_{0.f};
     double releasedAt_ = -1e9;     // when the finger last came up from a hold
     double lastTargetAt_ = 0;      // when the hold last had a target
+
+    int aimTarget_ = 0;            // the target the aim below is for
+    double aimFrom_ = 0;           // when the finger may start moving toward it
+    double drawnAt_ = -1e9;        // when the aim offset was drawn
+    platform::Vec2 aimOffset_{0.f};  // degrees off the target's point, right and up
+    bool hadTarget_ = false;       // a target was aimed at since the finger went down
+    std::mt19937_64 draws_;
 
     int seenTarget_ = -1;          // what the waiting tap is for
     double targetSince_ = 0;

@@ -1,6 +1,8 @@
 // Counting the autoplay's levels from game events, and the report file.
 #include "game/bot/PlayReport.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,7 +12,9 @@ namespace game {
 namespace {
 
 nlohmann::json levelJson(const LevelResult& r) {
-    return {{"level", r.level},       {"outcome", r.outcome}, {"seconds", r.seconds},
+    const double accuracy = r.shots > 0 ? static_cast<double>(r.hits) / r.shots : 0.0;
+    return {{"level", r.level},       {"try", r.attempt},     {"accuracy", accuracy},
+            {"outcome", r.outcome},   {"seconds", r.seconds},
             {"frames", r.frames},     {"shots", r.shots},     {"hits", r.hits},
             {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter},
             {"guns_bought", r.gunsBought}, {"bonuses", r.bonuses}};
@@ -23,6 +27,9 @@ void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, do
         // A new play of a level; one that was left without a result is not a result.
         current_ = LevelResult{};
         current_->level = fields.value("level", 0);
+        current_->attempt = 1 + static_cast<int>(std::count_if(results_.begin(), results_.end(), [&](const LevelResult& r) {
+                                return r.level == current_->level;
+                            }));
         current_->outcome = "unfinished";
         startTime_ = now;
         startFrame_ = frame;

@@ -16,6 +16,7 @@ namespace game {
 
 struct LevelResult {
     int level = 0;
+    int attempt = 1;           // the how-manieth play of this level in the run
     std::string outcome;       // "win", "lose", or "unfinished" for a level still in play
     double seconds = 0;        // simulated, from the level's start to its result screen
     std::int64_t frames = 0;

@@ -28,11 +28,11 @@ void BulletHole::StartBoom() {
     for (platform::Collider* collider : found) {
         EnemyHealth* soldier = LivingSoldierOf(*collider);
         if (!soldier) continue;
-        victims.push_back(soldier->object().name());
+        victims.push_back(TraceIdOf(*soldier));
         ExplosionKillBy(*soldier, "blast");
     }
     traceEvent(engine(), "explosion",
-               {{"object", object().name()}, {"at", {centre.x, centre.y, centre.z}}, {"victims", victims}});
+               {{"object", tracePath(object())}, {"at", {centre.x, centre.y, centre.z}}, {"victims", victims}});
 }
 
 void BulletHole::describe(platform::Fields<BulletHole>& f) {

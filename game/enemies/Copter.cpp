@@ -79,7 +79,7 @@ Routine Copter::LinearMove(platform::Ref<Transform> t, Vec3 a, Vec3 b, float d) 
 // The soldier jumps to the helicopter's pivot and slides to the ground below it; one shot dead on
 // the way is removed at the bottom, a living one lets go and joins the fight.
 Routine Copter::Slide(platform::Ref<EnemyBase> soldier, int k) {
-    Trace("slide", k);
+    Trace("slide", k, soldier.get());
     const Vec3 top = transform().position();
     const Vec3 bottom{top.x, 0, top.z};
     const float rate = 1 / kSlideTime;
@@ -92,7 +92,7 @@ Routine Copter::Slide(platform::Ref<EnemyBase> soldier, int k) {
     EnemyBase* s = soldier.get();
     if (!s) co_return;
     if (s->currentState == EnemyBase::ENEMY_STATE::Die) {
-        Trace("removed", k);
+        Trace("removed", k, s);
         engine().destroy(s->object());
         co_return;
     }
@@ -100,13 +100,14 @@ Routine Copter::Slide(platform::Ref<EnemyBase> soldier, int k) {
     s->Init();
     const GameManager* gm = GameManager::instance;
     GameLevelData* level = gm ? gm->levelData.get() : nullptr;
-    Trace("landed", k);
+    Trace("landed", k, s);
     s->TargetToPatrol(level ? level->FindEnemyPoint() : nullptr);
 }
 
-void Copter::Trace(const char* what, int soldier) const {
-    nlohmann::json fields{{"copter", object().name()}, {"what", what}};
-    if (soldier >= 0) fields["soldier"] = soldier;
+void Copter::Trace(const char* what, int k, EnemyBase* soldier) const {
+    nlohmann::json fields{{"copter", tracePath(object())}, {"what", what}};
+    if (k >= 0) fields["soldier"] = k;
+    if (soldier) fields["id"] = soldier->TraceId();
     traceEvent(engine(), "copter", std::move(fields));
 }
 

@@ -49,7 +49,7 @@ private:
     platform::Routine Slide(platform::Ref<EnemyBase> soldier, int k);
     // One frame of a linear move: advances the progress p and places t; true while it goes on.
     bool MoveStep(platform::Transform& t, platform::Vec3 a, platform::Vec3 b, float rate, float& p) const;
-    void Trace(const char* what, int soldier = -1) const;
+    void Trace(const char* what, int k = -1, EnemyBase* soldier = nullptr) const;
 };
 
 }  // namespace game

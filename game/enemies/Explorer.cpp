@@ -81,11 +81,11 @@ void Explorer::StartBoom() {
          engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask)) {
         EnemyHealth* soldier = LivingSoldierOf(*collider);
         if (!soldier) continue;  // scenery, the player, other explosives, the already dead
-        victims.push_back(soldier->object().name());
+        victims.push_back(TraceIdOf(*soldier));
         ExplosionKillBy(*soldier, "blast");
     }
     traceEvent(engine(), "explosion",
-               {{"object", object().name()}, {"at", Point(centre)}, {"effect", Point(hitPosition)}, {"victims", victims}});
+               {{"object", tracePath(object())}, {"at", Point(centre)}, {"effect", Point(hitPosition)}, {"victims", victims}});
 }
 
 void Explorer::describe(platform::Fields<Explorer>& f) {

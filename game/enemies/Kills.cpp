@@ -25,6 +25,11 @@ void ExplosionKillBy(EnemyHealth& health, const char* cause) {
     health.ExplosionKill();
 }
 
+int TraceIdOf(EnemyHealth& health) {
+    EnemyBase* enemy = health.enemyController.get();
+    return enemy ? enemy->TraceId() : 0;
+}
+
 void KillCarBy(CarHealth& health, const char* cause) {
     if (EnemyBase* car = health.carController.get()) car->deathCause = cause;
     health.Kill();

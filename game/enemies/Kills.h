@@ -21,6 +21,8 @@ EnemyHealth* LivingSoldierOf(const platform::Collider& collider);
 
 // ExplosionKill / Kill, with `cause` ("blast", "kill_zone") noted on the enemy first.
 void ExplosionKillBy(EnemyHealth& health, const char* cause);
+// The enemy a health belongs to, as the trace numbers enemies (0 without one).
+int TraceIdOf(EnemyHealth& health);
 void KillCarBy(CarHealth& health, const char* cause);
 
 }  // namespace game

@@ -79,7 +79,17 @@ int currentLevelIn(Keys& keys, int totalLevel, bool playingLevelOneInstead) {
 
 }  // namespace
 
-int GameManager::GetCurrentLevel() { return currentLevelIn(engine().store(), totalLevel, playingLevelOneInstead_); }
+int GameManager::GetCurrentLevel() {
+    if (playingLevelOneInstead_) return 1;
+    platform::SettingsStore& store = engine().store();
+    const int stored = store.get(SaveKeys::CurrentLevel);
+    const int level = storedLevelIn(store, totalLevel);
+    // The repair is written once, so this line comes once too.
+    if (stored != 0 && level != stored)
+        engine().log().line("\"CurrentLevel\" " + std::to_string(stored) + " is outside 1 to " +
+                            std::to_string(totalLevel) + ": level 1 is played and stored");
+    return level;
+}
 
 void GameManager::LoadLevel() {
     const int level = GetCurrentLevel();

@@ -57,8 +57,10 @@ void Player::Init() {
         JeepCar* jeep = level.playerCar ? level.playerCar->object().getComponent<JeepCar>() : nullptr;
         if (jeep)
             jeep->Init();
+        else if (level.playerCar)
+            engine().log().line("Player: the jeep \"" + level.playerCar->object().name() + "\" carries no JeepCar; there is no gun to stand at");
         else
-            engine().log().line("Player: the jeep level's playerCar carries no JeepCar; there is no gun to stand at");
+            engine().log().line("Player: the jeep level \"" + level.object().name() + "\" has no jeep (playerCar); there is no gun to stand at");
         if (nav) nav->setEnabled(false);
     } else {
         CrossFade(idleAnim);

@@ -39,7 +39,18 @@ bool traceWanted(platform::Engine& engine, std::string_view type) {
 }
 
 void traceEvent(platform::Engine& engine, std::string_view type, nlohmann::json fields) {
-    if (auto* trace = engine.findService<platform::TraceWriter>()) trace->write(type, fields);
+    if (auto* trace = engine.findService<platform::TraceWriter>(); trace && trace->takes(type)) {
+        const auto& known = kTraceEventTypes;
+        if (std::find(known.begin(), known.end(), type) == known.end()) {
+            static std::vector<std::string> reported;
+            if (std::find(reported.begin(), reported.end(), type) == reported.end()) {
+                reported.emplace_back(type);
+                trace->write("log", {{"text", "trace: the event type \"" + std::string(type) +
+                                                  "\" is missing from the list --trace-only knows"}});
+            }
+        }
+        trace->write(type, fields);
+    }
     if (auto* tap = engine.findService<TraceListeners>()) {
         // By index over a fixed count: a listener may add another, which hears the next event.
         const std::size_t n = tap->entries.size();

@@ -39,6 +39,14 @@
 //                                   operation (open, select, buy, short, tip_hidden, equip,
 //                                   force_equip), as it shows
 //   weapon_bar guns, selected, armed the weapon bar's shown guns, the selected item, the gun armed
+//   copter     copter, what, soldier, id
+//                                   the helicopter (its path): "fly_in", "rope_show", and per rope
+//                                   soldier (its place in the drop and its id) "slide", then
+//                                   "landed" or "removed" (shot dead on the way), "rope_hide", "fly_out"
+//   explosion  object, at, effect, victims
+//                                   an explosive object or a kill zone's blast went off: its path,
+//                                   the blast's centre, where the effect shows (explosives only),
+//                                   the ids of the soldiers it killed. Written after those deaths
 //   camera     what, mode, position, rotation, currentCamRotate, heading (+ duration, magnitude)
 //                                   what: "mode" (the mode switched), "turn" (the view turned at
 //                                   a path turn), "shake_start", "shake_end"
@@ -64,11 +72,13 @@ class SceneObject;
 
 namespace game {
 
-// Every event type above, for --trace-only.
-inline constexpr std::array<std::string_view, 21> kTraceEventTypes = {
+// Every event type the game writes (those above and the native SDK's, ads', bonuses' and
+// analytics' ones the README lists), for --trace-only. A type written to a file but
+// missing here costs a "log" line in the trace, once.
+inline constexpr std::array<std::string_view, 27> kTraceEventTypes = {
     "scene", "state", "wave",  "enemy_dead", "enemy_state", "enemy_hit", "enemy_shot", "projectile_end",
     "player_hit", "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "shop", "weapon_bar",
-    "camera", "screen", "log"};
+    "camera", "screen", "log", "copter", "explosion", "sdk", "ad", "bonus", "analytics"};
 
 // True when the trace file takes this type (it is open and --trace-only lets the type through)
 // or a listener hears it.

@@ -155,3 +155,69 @@ TEST(BotBrain, RestsTheFingerWhileWalkingWaitingOrAfterTheEnd) {
     BotSenses none;  // no level loaded at all
     EXPECT_EQ(brain.decide(none).kind, BotMove::None);
 }
+
+namespace {
+
+// The first frame at or after `from` on which the brain drags toward a target `error` away, or -1.
+double firstDrag(BotBrain& brain, double from, int target, Vec2 error) {
+    for (double t = from; t < from + 3; t += kFrame) {
+        BotSenses s = fighting(t, GAME_STATE::SHOOTING, 2);
+        s.aimError = error;
+        s.targetId = target;
+        if (brain.decide(s).kind == BotMove::Drag) return t;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(BotBrain, TheHumanHandReactsPausesBetweenTargetsAndDragsAtAFingersPace) {
+    const BotSettings human = BotSettings::human(1);
+    EXPECT_NEAR(human.aimReactionSeconds, 0.25, 1e-9);
+    BotBrain sharp, person(human);
+    for (BotBrain* b : {&sharp, &person}) ASSERT_EQ(b->decide(fighting(0, GAME_STATE::COVER, 2)).kind, BotMove::Press);
+    const Vec2 far{10, 0};
+    EXPECT_NEAR(firstDrag(sharp, kFrame, 1, far), kFrame, 1e-9) << "the sharp bot moves at once";
+    const double seen = kFrame;
+    const double moved = firstDrag(person, seen, 1, far);
+    EXPECT_NEAR(moved - seen, human.aimReactionSeconds, kFrame + 1e-9);
+    // The next target waits for the reaction and the pause between targets.
+    const double next = moved + kFrame;
+    EXPECT_NEAR(firstDrag(person, next, 2, far) - next, human.aimReactionSeconds + human.targetPauseSeconds, kFrame + 1e-9);
+
+    // Close to the target a finger moves less than the sharp bot's exact step (spread off).
+    BotSettings calm = human;
+    calm.aimSpreadDegrees = 0;
+    BotBrain steady(calm);
+    ASSERT_EQ(steady.decide(fighting(0, GAME_STATE::COVER, 2)).kind, BotMove::Press);
+    const Vec2 near{0.125f, 0};
+    ASSERT_GT(firstDrag(steady, kFrame, 1, near), 0);
+    BotSenses s = fighting(2, GAME_STATE::SHOOTING, 2);
+    s.aimError = near;
+    s.targetId = 1;
+    const BotMove m = steady.decide(s);
+    ASSERT_EQ(m.kind, BotMove::Drag);
+    EXPECT_NEAR(m.by.x, calm.dragGain * 0.5f, 1e-5f) << "the sharp bot drags 0.5 px here";
+}
+
+TEST(BotBrain, TheHumanAimWandersAsTheSeedDraws) {
+    // On target, the point aimed at is drawn around it: a drag where the sharp bot holds still,
+    // the same for the same seed and different for another.
+    const auto drags = [](std::uint64_t seed) {
+        BotBrain brain(BotSettings::human(seed));
+        brain.decide(fighting(0, GAME_STATE::COVER, 1));
+        std::vector<float> out;
+        for (double t = kFrame; t < 3; t += kFrame) {
+            BotSenses s = fighting(t, GAME_STATE::SHOOTING, 1);
+            s.aimError = Vec2{0, 0};
+            s.targetId = 1;
+            const BotMove m = brain.decide(s);
+            if (m.kind == BotMove::Drag) out.push_back(m.by.x);
+        }
+        return out;
+    };
+    const auto a = drags(1), again = drags(1), b = drags(2);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, again);
+    EXPECT_NE(a, b);
+}

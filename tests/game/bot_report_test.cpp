@@ -77,3 +77,25 @@ TEST(BotReport, AFileThatCannotBeWrittenSaysSo) {
     EXPECT_FALSE(PlayReport::write("/nonexistent-dir/r.json", json::object(), problem));
     EXPECT_NE(problem.find("/nonexistent-dir/r.json"), std::string::npos) << problem;
 }
+
+TEST(BotReport, EachPlayOfALevelCountsItsTryAndItsAccuracy) {
+    PlayReport r;
+    const auto play = [&](int level, const char* outcome, int shots, int hits, double at) {
+        r.onEvent("scene", {{"level", level}}, at, 0);
+        for (int i = 0; i < shots; ++i) r.onEvent("shot", {{"hit", i < hits}}, at + 1, 0);
+        r.onEvent("screen", {{"which", outcome}}, at + 2, 0);
+        r.settle(0);
+    };
+    play(1, "win", 4, 3, 0);
+    play(2, "lose", 5, 1, 10);
+    play(2, "lose", 0, 0, 20);
+    play(2, "win", 2, 2, 30);
+    const json j = r.toJson(1, 1, 1);
+    ASSERT_EQ(j["levels"].size(), 4u);
+    const int tries[] = {1, 1, 2, 3};
+    const double accuracy[] = {0.75, 0.2, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(j["levels"][i]["try"], tries[i]) << i;
+        EXPECT_DOUBLE_EQ(j["levels"][i]["accuracy"].get<double>(), accuracy[i]) << i;
+    }
+}

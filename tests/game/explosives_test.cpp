@@ -199,8 +199,8 @@ TEST_F(Explosives, TheBlastReachesSoldiersWithinFourMetresOfTheObjectNotOfTheHit
     EXPECT_FALSE(Dead(2));
     const auto blast = game->events("explosion");
     ASSERT_EQ(blast.size(), 1u);
-    EXPECT_EQ(blast[0]["object"], "Barrel");
-    EXPECT_EQ(blast[0]["victims"], Json::array({"Trooper"}));
+    EXPECT_EQ(blast[0]["object"], "Level1/Barrel");
+    EXPECT_EQ(blast[0]["victims"], Json::array({live[0]->TraceId()}));
     EXPECT_NEAR(blast[0]["at"][2].get<double>(), 10, 1e-4) << "centred on the object";
     const auto effects = Named("Boom");
     ASSERT_EQ(effects.size(), 1u);

@@ -58,6 +58,11 @@ TEST(FlowLevelNumber, StoredLevelIsRepairedAndPlayed) {
         EXPECT_EQ(scene[0]["level"], c.played);
         EXPECT_EQ(scene[0]["name"], "main");
         EXPECT_TRUE(g.logLines.empty()) << g.logLines.front();
+        // A repair says so once; a level in range or never stored says nothing.
+        int repairs = 0;
+        for (const auto& e : g.events("log"))
+            repairs += e["text"].get<std::string>().find("is outside 1 to 3: level 1 is played") != std::string::npos;
+        EXPECT_EQ(repairs, c.storedAfter && *c.storedAfter != c.stored.value_or(0) ? 1 : 0);
     }
 }
 

@@ -58,6 +58,12 @@ TEST_F(TraceRun, ALevelShowsEveryKindOfEventInTheOrderThingsHappen) {
                              "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "camera", "screen"})
         EXPECT_GT(n.count(type) ? n.at(type) : 0, 0) << type;
 
+    // Every type written is one --trace-only knows.
+    for (const Json& e : events)
+        if (e["type"] == "log") {
+            EXPECT_EQ(e["text"].get<std::string>().find("missing from the list"), std::string::npos) << e;
+        }
+
     // The start screen shows before the level's scene is built; a screen is written once when it
     // comes up (never twice in a row).
     Json lastScreen;

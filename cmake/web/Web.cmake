@@ -39,7 +39,7 @@ target_compile_definitions(ridgeline_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENAB
 # Desktop sources and their web stand-ins.
 set(RIDGELINE_WEB_REPLACED
   platform/render/FontLocator.cpp
-  platform/render/WindowLoop.cpp
+  platform/render/WindowLoop.cpp platform/render/gl/GlWindow.cpp
   platform/nav/NavMesh.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
   platform/store/OpenSettingsStore.cpp
   platform/java/JavaVm.cpp)
@@ -49,7 +49,8 @@ function(ridgeline_web_sources var)
   foreach(f ${RIDGELINE_WEB_REPLACED})
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${f})
   endforeach()
-  file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*/web/*.cpp)
+  file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*/web/*.cpp
+    ${CMAKE_SOURCE_DIR}/platform/*/*/web/*.cpp)
   set(${var} ${sources} ${web_sources} PARENT_SCOPE)
 endfunction()
 

@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
     return (status & 0x80000000) !== 0;
   },
 
-  ridgeline_nav_bake__deps: ['$navState'],
-  ridgeline_nav_bake: function (config, verts, nverts, tris, ntris, obstacles, nobstacles, polygonsOut) {
+  ridgeline_nav_bake_tile__deps: ['malloc'],
+  ridgeline_nav_bake_tile: function (config, verts, nverts, tris, ntris, obstacles, nobstacles, bytesOut, sizeOut) {
     var R = Module.navModule;
     var c = HEAPF32.subarray(config >> 2, (config >> 2) + 24);
     var cfg = {
@@ -104,23 +104,44 @@ mergeInto(LibraryManager.library, {
     R.destroy(params);
     R.destroy(builder);
     if (!created.get_success()) return fail(-6);
+    // The tile's bytes move into the game's memory.
+    var data = created.get_navMeshData();
+    var size = data.get_size();
+    var tile = _malloc(size);
+    HEAPU8.set(R.HEAPU8.subarray(data.getDataPointer(), data.getDataPointer() + size), tile);
+    data.free();
+    R.destroy(created);
+    free();
+    HEAP32[bytesOut >> 2] = tile;
+    HEAP32[sizeOut >> 2] = size;
+    return 0;
+  },
+
+  ridgeline_nav_load_tile__deps: ['$navState', '$navFailed'],
+  ridgeline_nav_load_tile: function (tile, size, polygonsOut) {
+    var R = Module.navModule;
+    // Detour keeps (and frees) the bytes it is given.
+    var data = new R.UnsignedCharArray();
+    data.resize(size);
+    R.HEAPU8.set(HEAPU8.subarray(tile, tile + size), data.getDataPointer());
     var navMesh = new R.NavMesh();
-    if (!navMesh.initSolo(created.get_navMeshData())) {
+    if (!navMesh.initSolo(data)) {
       navMesh.destroy();
-      return fail(-7);
+      return -1;
     }
     var query = new R.NavMeshQuery();
     if (navFailed(query.init(navMesh, 2048))) {
       query.destroy();
       navMesh.destroy();
-      return fail(-8);
+      return -2;
     }
     var filter = new R.dtQueryFilter();
     filter.setIncludeFlags(1);
     filter.setExcludeFlags(0);
-    free();
-    HEAP32[polygonsOut >> 2] = npolys;
-    navState.meshes.push({ navMesh: navMesh, query: query, filter: filter });
+    var loaded = navMesh.getTile(0);
+    var header = loaded && loaded.get_header();
+    HEAP32[polygonsOut >> 2] = header ? header.get_polyCount() : 0;
+    navState.meshes.push({ navMesh: navMesh, query: query, filter: filter, data: data });
     return navState.meshes.length - 1;
   },
 

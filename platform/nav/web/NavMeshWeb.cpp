@@ -1,5 +1,8 @@
 // The navigation mesh and its bake in a web page, on the navigation module's Recast and Detour.
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/nav/NavBakeInput.h"
@@ -11,8 +14,9 @@ namespace {
 
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxGridCells = 4096 * 4096;
+constexpr std::size_t kTileHeaderSize = 100;  // a Detour tile starts with its header
 
-// What each failed step of the bake means (the codes of ridgeline_nav_bake, from -1 down).
+// What each failed step of the bake means (the codes of ridgeline_nav_bake_tile, from -1 down).
 constexpr const char* kBakeProblems[] = {
     "could not rasterise the ground",
     "could not build the compact heightfield",
@@ -20,6 +24,9 @@ constexpr const char* kBakeProblems[] = {
     "could not build polygons from the walkable area",
     "the marked ground has no walkable area (too small, too steep or all covered)",
     "the walkable area is too large or too detailed for one navigation tile",
+};
+// And of ridgeline_nav_load_tile.
+constexpr const char* kLoadProblems[] = {
     "could not set up the navigation mesh",
     "could not set up navigation queries",
 };
@@ -81,12 +88,13 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     return out;
 }
 
-NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s, std::string& problem) {
+bool bakeNavTile(const NavGeometry& geometry, const NavBakeSettings& s, NavTile& tile, std::string& problem) {
+    tile.clear();
     problem = checkBakeSettings(s);
-    if (!problem.empty()) return {};
+    if (!problem.empty()) return false;
     if (geometry.empty()) {
         problem = "no walkable ground is marked";
-        return {};
+        return false;
     }
     const std::vector<float>& v = geometry.vertices();
     float bmin[3] = {v[0], v[1], v[2]};
@@ -103,7 +111,7 @@ NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s, std::
     const int height = static_cast<int>((bmax[2] - bmin[2]) / s.cellSize + 0.5f);
     if (static_cast<long long>(width) * height > kMaxGridCells) {
         problem = "the ground is too large for the cell size";
-        return {};
+        return false;
     }
     // The grid numbers of the desktop bake, in the order the navigation module reads them.
     const float config[] = {
@@ -125,22 +133,57 @@ NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s, std::
         obstacles.insert(obstacles.end(), outline.begin(), outline.end());
         ++outlines;
     }
+    unsigned char* bytes = nullptr;
+    int size = 0;
+    const int code = ridgeline_nav_bake_tile(config, v.data(), static_cast<int>(v.size() / 3),
+                                             geometry.triangles().data(),
+                                             static_cast<int>(geometry.triangles().size() / 3),
+                                             obstacles.data(), outlines, &bytes, &size);
+    if (code != 0) {
+        const int step = -code - 1;
+        problem = step >= 0 && step < static_cast<int>(std::size(kBakeProblems)) ? kBakeProblems[step]
+                                                                                : "the navigation module failed";
+        return false;
+    }
+    tile.assign(bytes, bytes + size);
+    std::free(bytes);
+    return true;
+}
+
+NavMesh loadNavTile(const NavTile& tile, const NavBakeSettings& settings, std::string& problem) {
+    const std::string bad = checkBakeSettings(settings);
+    if (!bad.empty()) {
+        problem = bad;
+        return {};
+    }
+    if (tile.size() < kTileHeaderSize || tile.size() > static_cast<std::size_t>(INT32_MAX)) {
+        problem = "the navigation tile is cut short";
+        return {};
+    }
     int polygons = 0;
-    const int handle = ridgeline_nav_bake(config, v.data(), static_cast<int>(v.size() / 3),
-                                          geometry.triangles().data(), static_cast<int>(geometry.triangles().size() / 3),
-                                          obstacles.data(), outlines, &polygons);
+    const int handle = ridgeline_nav_load_tile(tile.data(), static_cast<int>(tile.size()), &polygons);
     if (handle <= 0) {
         const int step = -handle - 1;
-        problem = step >= 0 && step < static_cast<int>(std::size(kBakeProblems)) ? kBakeProblems[step]
-                                                                                  : "the navigation module failed";
+        problem = step >= 0 && step < static_cast<int>(std::size(kLoadProblems)) ? kLoadProblems[step]
+                                                                                : "the navigation module failed";
         return {};
     }
     auto impl = std::make_unique<NavMesh::Impl>();
     impl->handle = handle;
-    impl->settings = s;
+    if (polygons == 0) {
+        problem = "the navigation tile holds no walkable area";
+        return {};
+    }
+    impl->settings = settings;
     impl->polygons = polygons;
-    impl->lift = 0.5f * s.cellHeight;
+    impl->lift = 0.5f * settings.cellHeight;
     return NavMesh(std::move(impl));
+}
+
+NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings, std::string& problem) {
+    NavTile tile;
+    if (!bakeNavTile(geometry, settings, tile, problem)) return {};
+    return loadNavTile(tile, settings, problem);
 }
 
 }  // namespace platform

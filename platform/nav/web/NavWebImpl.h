@@ -7,10 +7,13 @@
 
 extern "C" {
 // Bakes from the grid numbers in `config` (see the baker), the ground and the obstacle outlines
-// (per obstacle: point count, lowest and highest y, then x, 0, z per point). A mesh handle > 0
-// with its polygon count, or the failed step as a negative number.
-int ridgeline_nav_bake(const float* config, const float* verts, int nverts, const int* tris, int ntris,
-                       const float* obstacles, int nobstacles, int* polygons);
+// (per obstacle: point count, lowest and highest y, then x, 0, z per point). 0 with the tile's
+// bytes (malloc'd, `size` of them), or the failed step as a negative number.
+int ridgeline_nav_bake_tile(const float* config, const float* verts, int nverts, const int* tris, int ntris,
+                            const float* obstacles, int nobstacles, unsigned char** bytes, int* size);
+// A mesh handle > 0 for the tile's bytes with its polygon count, or the failed step as a
+// negative number.
+int ridgeline_nav_load_tile(const unsigned char* tile, int size, int* polygons);
 void ridgeline_nav_free_mesh(int mesh);
 // The nearest polygon (0 for none) and its point to `p` within p ± extents, as Detour finds it.
 unsigned ridgeline_nav_nearest(int mesh, const float* p, const float* extents, float* out);

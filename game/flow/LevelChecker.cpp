@@ -77,22 +77,13 @@ private:
             index(children[i], path + ".children[" + std::to_string(i) + "]");
     }
 
-    // The root object of another template file (the loader has compiled it already), or an empty
-    // array when it cannot be read.
+    // The root object of another template file as the loader compiled it (a variant with its
+    // base merged in), or an empty array when it cannot be read.
     const Json& rootOf(const std::string& resource) {
         auto it = nested_.find(resource);
-        if (it == nested_.end()) {
-            Json doc = Json::object();
-            std::ifstream in(loader_.assetsDir() / (resource + ".json"), std::ios::binary);
-            if (in) {
-                std::stringstream text;
-                text << in.rdbuf();
-                doc = Json::parse(text.str(), nullptr, false);
-            }
-            it = nested_.emplace(resource, std::move(doc)).first;
-        }
-        const Json& d = it->second;
-        return d.is_object() && d.contains("object") && d["object"].is_object() ? d["object"] : kEmpty;
+        if (it == nested_.end()) it = nested_.emplace(resource, loader_.document(resource, nullptr)).first;
+        const Json* d = it->second.get();
+        return d && d->is_object() && d->contains("object") && (*d)["object"].is_object() ? (*d)["object"] : kEmpty;
     }
 
     // The components an object carries: its own, or those of the root of the template it places.
@@ -316,7 +307,7 @@ private:
     std::string file_;
     std::map<std::string, ObjectEntry> ids_;
     std::vector<ObjectEntry> all_;
-    std::map<std::string, Json> nested_;
+    std::map<std::string, std::shared_ptr<const Json>> nested_;
     std::set<const Json*> checked_;
     bool copters_ = false;
     std::vector<LevelProblem> problems_;
@@ -335,13 +326,9 @@ std::vector<LevelProblem> checkLevel(platform::Loader& loader, std::string_view 
     std::string error;
     if (!loader.loadTemplate(resource, &error)) return {fromLoaderLine(error)};
     const std::filesystem::path file = loader.assetsDir() / (std::string(resource) + ".json");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("object"))
-        return {{file.string(), "$", "the file changed while it was checked"}};
-    return Checker(loader, file.string()).run(doc);
+    const std::shared_ptr<const Json> doc = loader.document(resource, &error);
+    if (!doc || !doc->is_object() || !doc->contains("object")) return {{file.string(), "$", "cannot be read again: " + error}};
+    return Checker(loader, file.string()).run(*doc);
 }
 
 std::vector<LevelProblem> checkAllLevels(platform::Loader& loader) {

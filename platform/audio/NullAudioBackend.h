@@ -1,7 +1,8 @@
-// The silent backend: keeps what it was asked to play, so tests can look at volumes and pans.
+// The silent backend: keeps the latest of what it was asked to play, so tests can look at
+// volumes and pans; a long headless run keeps no more than that (Audio counts them all).
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -9,12 +10,18 @@ namespace platform {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    void play(const PlayRequest& request) override { plays_.push_back(request); }
+    static constexpr std::size_t kKept = 256;
+
+    void play(const PlayRequest& request) override {
+        plays_.push_back(request);
+        if (plays_.size() > kKept) plays_.pop_front();
+    }
     std::string_view name() const override { return "null"; }
-    const std::vector<PlayRequest>& plays() const { return plays_; }
+    // The latest kKept plays, oldest first.
+    const std::deque<PlayRequest>& plays() const { return plays_; }
 
 private:
-    std::vector<PlayRequest> plays_;
+    std::deque<PlayRequest> plays_;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -153,7 +155,87 @@ void compileComponents(Template::ObjectRecipe& r, const PendingObject& p, Compil
     }
 }
 
+// The index in `list` of the item that `item` merges into, or -1: the n-th item of `list` for
+// which `key(item)` holds, n being how many earlier items of the variant had the same key.
+int matchIn(const Json& list, const std::function<std::optional<std::string>(const Json&)>& keyOf,
+            const std::string& key, std::map<std::string, int>& seen) {
+    int skip = seen[key]++;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (keyOf(list[i]) != key) continue;
+        if (skip-- == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::optional<std::string> stringAt(const Json& j, const char* key) {
+    if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return std::nullopt;
+    return j[key].get<std::string>();
+}
+
 }  // namespace
+
+Json mergeVariant(const Json& base, const Json& variant, const JsonPath& path) {
+    if (!variant.is_object()) throw LoadError(path, "expected an object, got " + describeJson(variant));
+    if (!base.is_object()) return variant;
+    Json out = base;
+    for (auto it = variant.begin(); it != variant.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        const JsonPath here = path.key(key);
+        if (key == "id" && base.contains("id") && value != base["id"])
+            throw LoadError(here, "a variant keeps its base's ids (here " + describeJson(base["id"]) + ")");
+        const bool list = key == "components" || key == "children";
+        if (!list || !base.contains(key) || !base[key].is_array()) {
+            out[key] = value;
+            continue;
+        }
+        if (!value.is_array()) throw LoadError(here, "expected a list, got " + describeJson(value));
+        // The base's items, each merged with what the variant says of it; new items go before
+        // the base item that the variant lists next, or at the end.
+        const Json& items = base[key];
+        std::vector<Json> merged(items.begin(), items.end());
+        std::vector<std::vector<Json>> before(items.size());
+        std::vector<Json> waiting;
+        std::map<std::string, int> seen;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const Json& item = value[i];
+            const JsonPath itemPath = here.index(i);
+            int at = -1;
+            if (key == "components") {
+                const auto type = stringAt(item, "type");
+                if (!type) throw LoadError(itemPath, "expected a component with a \"type\"");
+                at = matchIn(items, [](const Json& c) { return stringAt(c, "type"); }, *type, seen);
+            } else if (const auto id = stringAt(item, "id")) {
+                auto idOf = [](const Json& c) -> std::optional<std::string> {
+                    const auto v = stringAt(c, "id");
+                    return v ? std::optional<std::string>("#" + *v) : std::nullopt;
+                };
+                at = matchIn(items, idOf, "#" + *id, seen);
+            } else if (const auto name = stringAt(item, "name")) {
+                at = matchIn(items, [](const Json& c) { return stringAt(c, "name"); }, *name, seen);
+            }
+            if (at < 0) {
+                waiting.push_back(item);
+                continue;
+            }
+            for (auto& w : waiting) before[at].push_back(std::move(w));
+            waiting.clear();
+            if (key == "components") {
+                for (auto f = item.begin(); f != item.end(); ++f) merged[at][f.key()] = f.value();
+            } else {
+                merged[at] = mergeVariant(items[at], item, itemPath);
+            }
+        }
+        Json& result = out[key];
+        result = Json::array();
+        for (std::size_t i = 0; i < merged.size(); ++i) {
+            for (auto& b : before[i]) result.push_back(std::move(b));
+            result.push_back(std::move(merged[i]));
+        }
+        for (auto& w : waiting) result.push_back(std::move(w));
+    }
+    return out;
+}
 
 std::vector<const TypeInfo*> Template::rootComponentTypes() const {
     if (objects_.empty()) return {};
@@ -180,10 +262,48 @@ std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isS
         return nullptr;
     };
     if (!safeResource(res)) return fail("\"" + res + "\": not a resource path inside the assets folder");
-    const std::filesystem::path file = assetsDir_ / (res + ".json");
-    const std::string label = file.string();
+    const std::string label = (assetsDir_ / (res + ".json")).string();
     if (loading_.count(res)) return fail(label + ": $: the template refers to itself");
-    if (loading_.size() >= kMaxTemplateDepth)
+    if (loading_.size() + resolving_.size() >= kMaxTemplateDepth)
+        return fail(label + ": $: templates nested deeper than " + std::to_string(kMaxTemplateDepth) + " files");
+
+    const std::optional<Document> doc = read(res, isScene, error);
+    if (!doc) return nullptr;
+    loading_.insert(res);
+    std::shared_ptr<Template> t;
+    try {
+        t = compile(*doc->json, doc->label, isScene);
+    } catch (const LoadError& e) {
+        if (error) *error = doc->label + ": " + e.jsonPath() + ": " + e.expected();
+    }
+    loading_.erase(res);
+    if (!t) return nullptr;
+    t->resource_ = res;
+    cache_[res] = t;
+    return t;
+}
+
+std::shared_ptr<const Json> Loader::document(std::string_view resource, std::string* error) {
+    const std::string res(resource);
+    if (!safeResource(res)) {
+        if (error) *error = "\"" + res + "\": not a resource path inside the assets folder";
+        return nullptr;
+    }
+    const std::optional<Document> doc = read(res, false, error);
+    return doc ? doc->json : nullptr;
+}
+
+std::optional<Loader::Document> Loader::read(const std::string& res, bool isScene, std::string* error) {
+    if (!isScene)
+        if (auto it = documents_.find(res); it != documents_.end()) return it->second;
+    auto fail = [&](const std::string& line) -> std::optional<Document> {
+        if (error) *error = line;
+        return std::nullopt;
+    };
+    const std::filesystem::path file = assetsDir_ / (res + ".json");
+    std::string label = file.string();
+    if (resolving_.count(res)) return fail(label + ": base: the variant is its own base");
+    if (loading_.size() + resolving_.size() >= kMaxTemplateDepth)
         return fail(label + ": $: templates nested deeper than " + std::to_string(kMaxTemplateDepth) + " files");
 
     std::ifstream in(file, std::ios::binary);
@@ -191,30 +311,56 @@ std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isS
     if (!in || std::filesystem::is_directory(file, ec)) return fail(label + ": $: missing resource (no such file)");
     std::stringstream text;
     text << in.rdbuf();
+    JsonProblem problem;
+    std::optional<Json> parsed = parseJson(text.str(), problem);
+    if (!parsed) return fail(label + ": " + problem.path + ": " + problem.reason);
 
-    loading_.insert(res);
-    std::string err;
-    auto t = compileText(text.str(), label, isScene, &err);
-    loading_.erase(res);
-    if (!t) return fail(err);
-    std::const_pointer_cast<Template>(t)->resource_ = res;
-    cache_[res] = t;
-    return t;
+    resolving_.insert(res);
+    std::optional<Document> doc;
+    try {
+        Json resolved = resolve(std::move(*parsed), label, isScene);
+        doc = Document{std::make_shared<const Json>(std::move(resolved)), label};
+    } catch (const LoadError& e) {
+        fail(label + ": " + e.jsonPath() + ": " + e.expected());
+    }
+    resolving_.erase(res);
+    if (doc && !isScene) documents_[res] = *doc;
+    return doc;
+}
+
+Json Loader::resolve(Json doc, std::string& label, bool isScene) {
+    if (isScene || !doc.is_object() || !doc.contains("base")) return doc;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "base" && it.key() != "object")
+            throw LoadError(it.key(), "unknown key (a variant file holds \"base\" and \"object\")");
+    const Json& base = doc["base"];
+    if (!base.is_string())
+        throw LoadError("base", "expected the base template's path like \"templates/Name\", got " + describeJson(base));
+    const std::string baseRes = base.get<std::string>();
+    if (!safeResource(baseRes)) throw LoadError("base", "\"" + baseRes + "\": not a resource path inside the assets folder");
+    std::string error;
+    const std::optional<Document> baseDoc = read(baseRes, false, &error);
+    if (!baseDoc) throw LoadError("base", "cannot load the base template \"" + baseRes + "\" (" + error + ")");
+    label += " (a variant of " + baseDoc->label + ")";
+    if (!doc.contains("object")) throw LoadError("$", "expected \"object\"");
+    const Json& baseObject = (*baseDoc->json)["object"];
+    return Json{{"object", mergeVariant(baseObject, doc["object"], JsonPath("object"))}};
 }
 
 std::shared_ptr<const Template> Loader::compileText(std::string_view text, std::string_view label,
                                                     bool isScene, std::string* error) {
     const std::string name(label);
     JsonProblem problem;
-    const std::optional<Json> doc = parseJson(text, problem);
+    std::optional<Json> doc = parseJson(text, problem);
     if (!doc) {
         if (error) *error = name + ": " + problem.path + ": " + problem.reason;
         return nullptr;
     }
+    std::string shown = name;  // gains the base's file for a variant
     try {
-        return compile(*doc, name, isScene);
+        return compile(resolve(std::move(*doc), shown, isScene), shown, isScene);
     } catch (const LoadError& e) {
-        if (error) *error = name + ": " + e.jsonPath() + ": " + e.expected();
+        if (error) *error = shown + ": " + e.jsonPath() + ": " + e.expected();
         return nullptr;
     }
 }

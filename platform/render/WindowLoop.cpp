@@ -81,6 +81,10 @@ int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& af
     Renderer& renderer = engine.service<Renderer>();
     std::string error;
     if (!renderer.openWindow(config, &error)) return fail(error);
+    const Screen& picture = engine.screen();
+    engine.log().line("window: " + std::to_string(renderer.width()) + "x" + std::to_string(renderer.height()) +
+                      ", the picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                      " at (" + std::to_string(picture.left) + ", " + std::to_string(picture.top) + ")");
     Input& input = engine.service<Input>();
     if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
     return config.screenshot ? shoot(engine, renderer, config, afterFrame) : play(engine, renderer, afterFrame);

@@ -63,6 +63,18 @@ TEST(AudioPlays, CountedPerClipWhateverPlaysThem) {
     EXPECT_TRUE(log.contains("nonsense"));
 }
 
+TEST(AudioPlays, SilentBackendKeepsOnlyTheLatestPlays) {
+    Engine engine;
+    Audio& audio = engine.service<Audio>();
+    const int many = static_cast<int>(NullAudioBackend::kKept) + 40;
+    for (int i = 0; i < many; ++i) audio.play(i % 2 ? "explosion" : "victory", 0.5f);
+    audio.play("explosion", 0.25f);
+    EXPECT_EQ(audio.totalPlays(), many + 1) << "every play counts";
+    const auto& kept = nullBackend(engine).plays();
+    EXPECT_EQ(kept.size(), NullAudioBackend::kKept) << "a long run keeps no more than this";
+    EXPECT_FLOAT_EQ(kept.back().gain, 0.25f);
+}
+
 TEST(AudioSpatial, FallOffAndPanFollowTheListener) {
     struct Case {
         const char* name;

@@ -177,6 +177,96 @@ TEST(Loader, RefusesTemplatesNestedDeeperThanTheLimit) {
     std::filesystem::remove_all(dir);
 }
 
+// A variant is its base with its own values laid over: fields replace, components merge by type
+// (the n-th of a type into the n-th), children by id or name, new children go where they are
+// listed; references inside the base keep pointing at the base's objects.
+TEST(Loader, VariantsLayTheirValuesOverTheirBase) {
+    Engine engine(fixtureConfig());
+    struct Case {
+        const char* resource;
+        std::vector<std::string> labels;    // the root's Recorders
+        std::vector<float> numbers;         // of the first
+        std::vector<std::string> children;  // names, in order
+        const char* newChildLabel;          // the Recorder on "New", or ""
+    };
+    const Case cases[] = {
+        {"templates/Base", {"base", "base2"}, {1, 2}, {"A", "B"}, ""},
+        {"templates/Variant", {"variant", "variant2"}, {1, 2}, {"A", "New", "B", "Last"}, ""},
+        {"templates/VariantOfVariant", {"variant", "variant2"}, {7}, {"A", "New", "B", "Last"}, "added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        auto t = engine.loadTemplate(c.resource);
+        ASSERT_TRUE(t);
+        SceneObject* root = engine.instantiate(*t);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->tag(), "Enemy") << "what the variant leaves alone is the base's";
+        std::vector<std::string> labels;
+        for (const auto& comp : root->components())
+            if (auto* r = dynamic_cast<Recorder*>(comp.get())) labels.push_back(r->label);
+        EXPECT_EQ(labels, c.labels);
+        auto* first = root->getComponent<Recorder>();
+        EXPECT_EQ(first->numbers, c.numbers);
+        std::vector<std::string> children;
+        for (std::size_t i = 0; i < root->transform().childCount(); ++i)
+            children.push_back(root->transform().child(i).object().name());
+        EXPECT_EQ(children, c.children);
+        // The base's reference still finds the base's child, however the variant moved it.
+        SceneObject* a = root->transform().find("A") ? &root->transform().find("A")->object() : nullptr;
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(first->other);
+        EXPECT_EQ(&first->other->object(), a);
+        EXPECT_EQ(a->getComponent<Recorder>()->point.get(), &root->transform());
+        if (c.children.size() > 2) {
+            EXPECT_EQ(a->transform().localPosition(), (Vec3{1, 0, 0}));
+            EXPECT_EQ(root->transform().find("B")->localPosition(), (Vec3{0, 2, 0}));
+        }
+        Transform* added = root->transform().find("New");
+        auto* addedRecorder = added ? added->object().getComponent<Recorder>() : nullptr;
+        EXPECT_EQ(addedRecorder ? addedRecorder->label : std::string(), c.newChildLabel);
+    }
+}
+
+// A variant's errors name the variant and its base.
+TEST(Loader, RefusesBadVariantsNamingBothFiles) {
+    Engine engine(fixtureConfig());
+    const std::string templates = std::string(RIDGELINE_TEST_DATA) + "/core/templates/";
+    const std::string overBase = "fixture.json (a variant of " + templates + "Base.json): ";
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string starts;  // the line's start: file(s) and JSON path
+        std::string says;    // and a fragment of the rest
+    };
+    const Case cases[] = {
+        {"wrong value over the base", R"({"base": "templates/Base", "object": {"components": [{"type": "Recorder", "label": 3}]}})",
+         overBase + "object.components[0].label: ", "expected a string"},
+        {"unknown field over the base", R"({"base": "templates/Base", "object": {"children": [{"id": "a", "colour": 1}]}})",
+         overBase + "object.children[0].colour: ", "unknown object key"},
+        {"another id", R"({"base": "templates/Base", "object": {"id": "other"}})", overBase + "object.id: ",
+         "keeps its base's ids"},
+        {"component without a type", R"({"base": "templates/Base", "object": {"components": [{"label": "x"}]}})",
+         overBase + "object.components[0]: ", "a \"type\""},
+        {"missing base", R"({"base": "templates/Missing", "object": {}})", "fixture.json: base: ",
+         "cannot load the base template \"templates/Missing\" (" + templates + "Missing.json: $: missing resource"},
+        // What is wrong may come from either file; the line names both.
+        {"wrong value left in the base", R"({"base": "templates/Broken", "object": {}})",
+         "fixture.json (a variant of " + templates + "Broken.json): object.components[0].label: ", "expected a string"},
+        {"base outside the assets", R"({"base": "../secrets", "object": {}})", "fixture.json: base: ", "not a resource path"},
+        {"base not a path", R"({"base": 3, "object": {}})", "fixture.json: base: ", "expected the base template's path"},
+        {"own base", R"({"base": "templates/OwnBase", "object": {}})", "fixture.json: base: ",
+         "OwnBase.json: base: the variant is its own base"},
+        {"unknown key", R"({"base": "templates/Base", "objects": []})", "fixture.json: objects: ", "a variant file holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine.loader().compileText(c.text, "fixture.json", false, &error));
+        EXPECT_EQ(error.rfind(c.starts, 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
 TEST(Loader, InstantiatesTemplatesWithFieldsAndReferencesInsideTheFile) {
     Engine engine(fixtureConfig());
     journal().clear();

@@ -99,7 +99,7 @@ public:  // for the cases' actions
             ::_exit(127);
         }
         ASSERT_TRUE(eventually([&] { return (window_ = find(DefaultRootWindow(x_))) != 0; })) << output();
-        ASSERT_TRUE(eventually([&] { return traceHas("\"type\":\"scene\""); })) << output();
+        ASSERT_TRUE(eventually([&] { return traceHas("window: 540x960, the picture 540x960"); })) << output();
     }
     // The game's exit status once it ends by itself; -1 when it does not.
     int exitStatus() {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform::gl {
 namespace {
@@ -18,20 +19,30 @@ bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_
 // X reports a drawing call on a window that is gone as an error, and Xlib's own handler prints
 // it and ends the process. The window going away is a close like any other: note it and go on.
 std::atomic<bool> windowGone{false};
+std::atomic<XID> ourWindow{0};
+std::atomic<int> glxRequests{-1};  // the GL extension's request code on this display
 XErrorHandler previousHandler = nullptr;
 
 int onXError(Display* display, XErrorEvent* e) {
-    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+    // A core error about a window, or any (a GL extension's, say) about ours.
+    const XID window = ourWindow;
+    if (e->error_code == BadWindow || e->error_code == BadDrawable || (window && e->resourceid == window) ||
+        e->request_code == glxRequests) {
         windowGone = true;
         return 0;
     }
     return previousHandler ? previousHandler(display, e) : 0;
 }
 
+// The X display of the window, when it is on X (and the window's id noted for the handler).
 Display* x11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    ourWindow = info.info.x11.window;
+    int major = 0, event = 0, error = 0;
+    if (XQueryExtension(info.info.x11.display, "GLX", &major, &event, &error)) glxRequests = major;
+    return info.info.x11.display;
 }
 
 void setAttributes(int samples) {
@@ -60,6 +71,12 @@ std::unique_ptr<GlWindow> GlWindow::open(const RenderConfig& config, std::string
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video did not start");
     w->videoStarted_ = true;
+    // From before the window exists: it may be taken away while it opens.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
+        windowGone = false;
+        XErrorHandler previous = XSetErrorHandler(onXError);
+        if (previous != onXError) previousHandler = previous;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -67,19 +84,15 @@ std::unique_ptr<GlWindow> GlWindow::open(const RenderConfig& config, std::string
         setAttributes(samples);
         w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       config.width, config.height, flags);
+        if (w->window_ && !w->xDisplay_) w->xDisplay_ = x11Display(w->window_);
         if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
         if (w->context_ || samples == 0) break;
         if (w->window_) SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
+        w->xDisplay_ = nullptr;
     }
     if (!w->window_) return fail("cannot open a " + std::to_string(config.width) + "x" + std::to_string(config.height) + " window");
     if (!w->context_) return fail("no OpenGL ES 3.0 context");
-    if (Display* display = x11Display(w->window_)) {
-        windowGone = false;
-        XErrorHandler previous = XSetErrorHandler(onXError);
-        if (previous != onXError) previousHandler = previous;
-        w->xDisplay_ = display;
-    }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(config.vsync && !config.screenshot ? 1 : 0);  // may answer -1 under Xvfb: no harm
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -333,28 +333,28 @@ def campaign():
     L.write()
 
     # 5: the dock. A left turn among the containers, the first snipers, a barrel among the crates.
-    L = Level(5, "dock", reward=300, hp=120, seed=5)
+    L = Level(5, "dock", reward=300, hp=110, seed=5)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", delay=1.5)], first=True)
     L.segment([(None, 8), ("L", 10)], [W("soldier", "sniper", "soldier", delay=1.0), W("soldier", "soldier", delay=1.5, barrel=True)])
     L.segment([(None, 12)], [W("sniper", "soldier", "soldier", delay=1.0, spread=4.5)])
     L.write()
 
     # 6: the desert outpost. A right turn, rocket soldiers behind a minefield.
-    L = Level(6, "desert", reward=350, hp=140, seed=6)
+    L = Level(6, "desert", reward=350, hp=110, seed=6)
     L.segment(None, [W("soldier", "rocket", "soldier", delay=0.5), W("soldier", "soldier", delay=1.5)], first=True)
     L.segment([(None, 6), ("R", 12)], [W("soldier", "soldier", "soldier", delay=1.0, zone=True), W("rocket", "sniper", delay=1.5)])
     L.segment([(None, 12)], [W("soldier", "rocket", "soldier", "soldier", delay=1.0, spread=4.5, barrel=True)])
     L.write()
 
     # 7: the snowy base. A helicopter drop at the gate, then left and right through the huts.
-    L = Level(7, "snow", reward=400, hp=150, seed=7)
+    L = Level(7, "snow", reward=400, hp=110, seed=7)
     L.segment(None, [W("soldier", "soldier", delay=0.5), W("heli", "heli", "heli", delay=1.0, ahead=14)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("sniper", "soldier", "soldier", delay=1.0), W("rocket", "soldier", delay=1.5)])
     L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", delay=1.0, barrel=True), W("sniper", "rocket", delay=1.5)])
     L.write()
 
     # 8: the jeep on the desert road: gun cars and soldiers from the dunes.
-    L = Level(8, "desert", reward=450, hp=240, seed=8, jeep=True)
+    L = Level(8, "desert", reward=450, hp=170, seed=8, jeep=True)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=5),
                      W("car", "soldier", "soldier", "car", delay=1.5, ahead=26, spread=8),
                      W("soldier", "rocket", "soldier", delay=2.0, ahead=22, spread=9),
@@ -362,21 +362,23 @@ def campaign():
     L.write()
 
     # 9: night in the old town: barrels where the soldiers gather, rockets and snipers at the end.
-    L = Level(9, "night", reward=500, hp=160, seed=9)
+    L = Level(9, "night", reward=500, hp=100, seed=9)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", delay=1.5)], first=True)
     L.segment([(None, 6), ("R", 10)], [W("rocket", "soldier", "soldier", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
-    L.segment([(None, 6), ("L", 10)], [W("sniper", "rocket", "soldier", "soldier", delay=1.0, spread=4.5)])
+    L.segment([(None, 6), ("L", 10)], [W("sniper", "rocket", "soldier", "soldier", delay=1.0, spread=4.5),
+                                       W("rocket", "soldier", "rocket", delay=1.0)])
     L.write()
 
     # 10: the forest camp: a gun car on the track, a helicopter drop, a minefield.
-    L = Level(10, "forest", reward=550, hp=170, seed=10)
+    L = Level(10, "forest", reward=550, hp=100, seed=10)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("car", "soldier", "soldier", delay=1.5, ahead=18)], first=True)
     L.segment([(None, 6), ("L", 12)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "rocket", "soldier", delay=1.5, zone=True)])
-    L.segment([(None, 12)], [W("sniper", "soldier", "sniper", "soldier", delay=1.0, spread=4.5)])
+    L.segment([(None, 12)], [W("sniper", "soldier", "sniper", "soldier", delay=1.0, spread=4.5),
+                             W("rocket", "soldier", "soldier", "rocket", delay=1.0, spread=4.5)])
     L.write()
 
     # 11: the jeep at the snowy pass: gun cars, a helicopter drop, rockets.
-    L = Level(11, "snow", reward=600, hp=260, seed=11, jeep=True)
+    L = Level(11, "snow", reward=600, hp=170, seed=11, jeep=True)
     L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=8),
                      W("car", "soldier", "rocket", "car", delay=1.5, ahead=26, spread=9),
                      W("heli", "heli", "heli", delay=2.0, ahead=18),
@@ -384,12 +386,14 @@ def campaign():
     L.write()
 
     # 12: the finale at the harbour at night: five stops, everything the campaign has shown.
-    L = Level(12, "night", reward=800, hp=200, seed=12)
+    L = Level(12, "night", reward=800, hp=120, seed=12)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "rocket", delay=1.5)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "soldier", "rocket", delay=1.5)])
     L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", delay=1.0, zone=True), W("sniper", "soldier", "sniper", delay=1.5)])
     L.segment([(None, 12)], [W("car", "soldier", "soldier", delay=1.0, ahead=18), W("rocket", "soldier", "rocket", delay=1.5, barrel=True)])
-    L.segment([(None, 6), ("R", 8)], [W("soldier", "sniper", "rocket", "soldier", "soldier", delay=1.0, spread=5)])
+    L.segment([(None, 6), ("R", 8)], [W("soldier", "sniper", "rocket", "soldier", "soldier", delay=1.0, spread=5),
+                                      W("rocket", "sniper", "rocket", "soldier", delay=1.0, spread=5),
+                                      W("soldier", "soldier", "soldier", "soldier", delay=0.5, spread=5, barrel=True)])
     L.write()
 
 

@@ -63,6 +63,19 @@ TEST(AudioPlays, CountedPerClipWhateverPlaysThem) {
     EXPECT_TRUE(log.contains("nonsense"));
 }
 
+// A long headless run keeps counting every sound but holds only the latest requests.
+TEST(AudioSilent, KeepsOnlyTheLatestRequests) {
+    Engine engine;
+    Audio& audio = engine.service<Audio>();
+    for (int i = 0; i < 5000; ++i) audio.playClipAtPoint(i % 2 ? "explosion" : "victory", {0, 0, static_cast<float>(i)}, 1);
+    EXPECT_EQ(audio.totalPlays(), 5000);
+    EXPECT_EQ(audio.playCount("explosion"), 2500);
+    const auto& plays = nullBackend(engine).plays();
+    EXPECT_GE(plays.size(), NullAudioBackend::kKept);
+    EXPECT_LE(plays.size(), 2 * NullAudioBackend::kKept);
+    EXPECT_EQ(plays.back().clip, "explosion") << "the latest is kept";
+}
+
 TEST(AudioSpatial, FallOffAndPanFollowTheListener) {
     struct Case {
         const char* name;

@@ -108,6 +108,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(0.0, platform::kMaxSimulatedSeconds));
     cli.add_option("--seed", seed, "Seed of the random source (a whole number of 64 bits)");
     cli.add_option("--data-dir", dataDir, "Where progress is saved (default $XDG_DATA_HOME/ridgeline)");
+    cli.add_option("--cache-dir", o.cacheDir,
+                   "Where baked navigation meshes are kept between runs (default $XDG_CACHE_HOME/ridgeline)");
     cli.add_option("--assets", assets, "The assets folder (default: the repository's assets/)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "The scene to start (default main)");
@@ -166,7 +168,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     // An empty path given on purpose would silently mean the default, or nothing.
-    for (const char* name : {"--data-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
         if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": expected a path, got an empty one");
     if (!frames.empty()) {

@@ -16,6 +16,7 @@ struct Options {
     std::optional<double> seconds;
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path cacheDir;     // baked navigation meshes; empty: the XDG default
     std::filesystem::path assetsDir;
     std::string scene = "main";
     int windowWidth = 540;

@@ -1,6 +1,7 @@
 // Ridgeline's executable: parses the command line, opens the settings store, loads the scene and
 // runs the frame loop, headless or in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/java/JavaVm.h"
+#include "platform/nav/NavBakeCache.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenSettingsStore.h"
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
         config.screenWidth = o.windowWidth;
         config.screenHeight = o.windowHeight;
     }
+    config.cacheDir = platform::chooseCacheDir(o.cacheDir, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
     try {
         config.dataDir = platform::resolveDataDir(o.dataDir);
     } catch (const platform::StoreError& e) {

@@ -218,14 +218,15 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
     for (const auto& e : ignored_) ignore.push_back(e.first);
     if (auto blast = chooseBlast(*camera, now)) return blast;
     const auto seen = TargetFinder::look(engine_, *camera, TargetFinder::liveEnemies());
-    const GameManager* gm = GameManager::instance;
-    const bool jeep = gm && gm->levelData && gm->levelData->currentLevelType == levelType::PLAYER_CAR;
-    auto chosen = TargetFinder::choose(seen, target_, ignore, jeep);
+    // With nothing in the picture, turn toward an enemy out of it, as a player looks round: the
+    // jeep's gun turns all round, and on foot the view may have been left looking at the sky.
+    constexpr bool lookAround = true;
+    auto chosen = TargetFinder::choose(seen, target_, ignore, lookAround);
     if (chosen && chosen->enemy == target_ && givesUp(*chosen, now)) {
         ignored_.emplace_back(target_, now + kIgnoreSeconds);
         ignore.push_back(target_);
         target_ = {};
-        chosen = TargetFinder::choose(seen, {}, ignore, jeep);
+        chosen = TargetFinder::choose(seen, {}, ignore, lookAround);
     }
     if (!chosen) {
         target_ = {};

@@ -28,6 +28,8 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 // Where a body without colliders is aimed at: about chest height above its feet.
 constexpr float kChestHeight = 1.2f;
+// A hidden enemy this far above or below the crosshair is turned toward when none is in the open.
+constexpr float kOffLevelDegrees = 12.f;
 // A line of sight passes through at most this many of the player's own colliders.
 constexpr int kMaxPassThrough = 6;
 // A soldier this far from a blast's centre is surely within the 4 m reach of its colliders.
@@ -168,10 +170,17 @@ std::vector<platform::SceneObject*> TargetFinder::worthwhileBlasts(platform::Eng
 std::optional<Sighting> TargetFinder::choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
                                              const std::vector<platform::Ref<EnemyBase>>& ignore, bool lookAround) {
     const Sighting* best = nullptr;
-    const Sighting* aside = nullptr;  // in the open but outside the picture
+    const Sighting* aside = nullptr;     // in the open but outside the picture
+    const Sighting* offLevel = nullptr;  // hidden, far above or below the crosshair
     for (const Sighting& s : seen) {
-        if (!s.enemy || !s.clearLine) continue;
+        if (!s.enemy) continue;
         if (std::find(ignore.begin(), ignore.end(), s.enemy) != ignore.end()) continue;
+        if (!s.clearLine) {
+            // A view left looking at the sky orbits the camera down behind the cover, where it
+            // sees nothing: levelling it toward the enemy brings the camera up again.
+            if (std::abs(s.pitchError) >= kOffLevelDegrees && (!offLevel || s.error() < offLevel->error())) offLevel = &s;
+            continue;
+        }
         if (!s.onScreen) {
             if (!aside || s.error() < aside->error()) aside = &s;
             continue;
@@ -179,7 +188,7 @@ std::optional<Sighting> TargetFinder::choose(const std::vector<Sighting>& seen, 
         if (keep && s.enemy == keep) return s;
         if (!best || s.error() < best->error()) best = &s;
     }
-    if (!best && lookAround) best = aside;
+    if (!best && lookAround) best = aside ? aside : offLevel;
     if (!best) return std::nullopt;
     return *best;
 }

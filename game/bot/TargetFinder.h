@@ -44,9 +44,9 @@ public:
 
     // The target among what is visible: `keep` while it stays visible (no flicking between two
     // soldiers), otherwise the one nearest the crosshair, the smallest turn away. Enemies in
-    // `ignore` (out of reach for now) are passed over. With `lookAround` (the jeep's gun turns
-    // all round), when nothing shows the view turns to the nearest enemy out of the picture that
-    // nothing hides.
+    // `ignore` (out of reach for now) are passed over. With `lookAround`, when nothing shows the
+    // view turns to the nearest enemy out of the picture that nothing hides, else to the nearest
+    // hidden one far above or below the crosshair (a view left looking at the sky).
     static std::optional<Sighting> choose(const std::vector<Sighting>& seen, platform::Ref<EnemyBase> keep,
                                           const std::vector<platform::Ref<EnemyBase>>& ignore = {},
                                           bool lookAround = false);

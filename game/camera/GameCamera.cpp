@@ -107,6 +107,10 @@ void GameCamera::UpdateCamera() {
 void GameCamera::UpdateThirdPerson() {
     const GAME_STATE state = GameManager::instance->currentGameState;
     if (state == GAME_STATE::PLAYER_MOVING) {
+        // Walking on, the view looks down the path again: the aim of the last stop (up at a
+        // helicopter, say) would leave the orbit low behind the next cover.
+        angleH = 0;
+        angleV = 0;
         transform().setRotation(LevelView(currentCamRotate));
         const float t = platform::clamp01(smoothing * engine().time().dt);
         const Vec3 c = ViewPosition();

@@ -21,15 +21,6 @@ namespace game {
 
 using platform::Vec3;
 
-namespace {
-
-Vec3 DirectionTo(Vec3 from, Vec3 to) {
-    const Vec3 d = to - from;
-    const float length = glm::length(d);
-    return length > JeepCar::kMinDirection ? d / length : Vec3{0, 0, 0};
-}
-
-}  // namespace
 
 void JeepCar::Init() {
     GameManager* gm = GameManager::instance;
@@ -82,7 +73,7 @@ void JeepCar::ShootWeapon() {
         const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
         if (aim && &aim->collider->transform() != &transform()) {
             const Vec3 from = FirePosition();
-            const Vec3 direction = DirectionTo(from, aim->point);
+            const Vec3 direction = ShotDirection(from, aim->point);
             const auto hit = physics.raycast(from, direction, kShotRange, shotMask);
             if (hit && &hit->collider->transform() != &transform()) {
                 DrawShoot(hit->point, hit->normal);
@@ -99,7 +90,7 @@ void JeepCar::DrawShoot(Vec3 destination, Vec3 targetNormal) {
     if (!bulletObj) return;
     const Vec3 from = FirePosition();
     platform::SceneObject* bullet =
-        engine().instantiate(bulletObj, from, platform::lookRotation(DirectionTo(from, destination)));
+        engine().instantiate(bulletObj, from, platform::lookRotation(ShotDirection(from, destination)));
     if (!bullet) return;
     Projectile* projectile = bullet->getComponent<Projectile>();
     if (!projectile) {

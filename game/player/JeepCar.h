@@ -19,7 +19,6 @@ public:
     // A shot comes once the countdown is at or below this, less two frame times.
     static constexpr float kFireAt = 0.4f;
     static constexpr float kShotRange = 500;
-    static constexpr float kMinDirection = 1e-5f;
     static constexpr float kShotVolume = 5;
 
     platform::Ref<platform::Transform> playerPos;  // where the avatar stands

@@ -23,16 +23,6 @@ namespace game {
 
 using platform::Vec3;
 
-namespace {
-
-// The unit vector from `from` towards `to`, or zero when they (nearly) meet.
-Vec3 DirectionTo(Vec3 from, Vec3 to) {
-    const Vec3 d = to - from;
-    const float length = glm::length(d);
-    return length > ShootController::kMinDirection ? d / length : Vec3{0, 0, 0};
-}
-
-}  // namespace
 
 void ShootController::Init(int weaponID) {
     if (weaponID < 0) return;
@@ -130,7 +120,7 @@ void ShootController::ShootWeapon() {
         const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
         if (aim && !IsOwnTransform(aim->collider->transform())) {
             const Vec3 muzzle = MuzzlePosition();
-            const Vec3 direction = DirectionTo(muzzle, aim->point);
+            const Vec3 direction = ShotDirection(muzzle, aim->point);
             const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);
             if (hit && !IsOwnTransform(hit->collider->transform())) {
                 DrawShoot(hit->point, hit->normal);
@@ -156,7 +146,7 @@ void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
     currentWeapon->PlayMuzzleFx();
     if (!currentWeapon->bulletObj) return;
     const Vec3 muzzle = MuzzlePosition();
-    const platform::Quat facing = platform::lookRotation(DirectionTo(muzzle, destination));
+    const platform::Quat facing = platform::lookRotation(ShotDirection(muzzle, destination));
     platform::SceneObject* bullet = engine().instantiate(currentWeapon->bulletObj, muzzle, facing);
     if (!bullet) return;
     Projectile* projectile = bullet->getComponent<Projectile>();

@@ -26,8 +26,6 @@ public:
     static constexpr float kCountdownSlack = 1e-5f;
     // Both rays of a shot reach this far.
     static constexpr float kShotRange = 500;
-    // Below this length a direction counts as none.
-    static constexpr float kMinDirection = 1e-5f;
 
     platform::Ref<WeaponPlayer> currentWeapon;           // the gun in the hand
     std::vector<platform::Ref<WeaponPlayer>> weaponsResource;  // the catalogue; index = weapon id

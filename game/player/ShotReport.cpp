@@ -1,11 +1,19 @@
 // The shot event, written before the hit it reports is delivered.
 #include "game/player/ShotReport.h"
 
+#include <glm/geometric.hpp>
+
 #include "game/enemies/HitReceiver.h"
 #include "game/services/Trace.h"
 #include "platform/core/Messages.h"
 
 namespace game {
+
+platform::Vec3 ShotDirection(platform::Vec3 from, platform::Vec3 to) {
+    const platform::Vec3 d = to - from;
+    const float length = glm::length(d);
+    return length > kMinShotDirection ? d / length : platform::Vec3{0, 0, 0};
+}
 
 int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, float damage, const DamageInfo* hit) {
     platform::SceneObject* target = hit && hit->bodyPart ? &hit->bodyPart->object() : nullptr;

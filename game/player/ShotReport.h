@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/enemies/DamageInfo.h"
+#include "platform/math/Math.h"
 #include "platform/physics/Collider.h"
 
 namespace platform {
@@ -13,6 +14,12 @@ class Engine;
 }
 
 namespace game {
+
+// Below this length a shot's direction counts as none.
+inline constexpr float kMinShotDirection = 1e-5f;
+
+// The unit vector from `from` towards `to`, or zero when they (nearly) meet.
+platform::Vec3 ShotDirection(platform::Vec3 from, platform::Vec3 to);
 
 // `hit` is null for a shot that reached nothing (or only the shooter). Returns how many
 // receivers took the hit.

@@ -1,9 +1,8 @@
 // The silent backend: keeps the latest of what it was asked to play, so tests can look at
-// volumes and pans. What it keeps is bounded: a headless run of a thousand levels plays
-// hundreds of thousands of sounds.
+// volumes and pans; a long headless run keeps no more than that (Audio counts them all).
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -11,17 +10,18 @@ namespace platform {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    static constexpr std::size_t kKept = 256;  // at least this many of the latest
+    static constexpr std::size_t kKept = 256;
 
     void play(const PlayRequest& request) override {
-        if (plays_.size() >= 2 * kKept) plays_.erase(plays_.begin(), plays_.end() - kKept);
         plays_.push_back(request);
+        if (plays_.size() > kKept) plays_.pop_front();
     }
     std::string_view name() const override { return "null"; }
-    const std::vector<PlayRequest>& plays() const { return plays_; }
+    // The latest kKept plays, oldest first.
+    const std::deque<PlayRequest>& plays() const { return plays_; }
 
 private:
-    std::vector<PlayRequest> plays_;
+    std::deque<PlayRequest> plays_;
 };
 
 }  // namespace platform

@@ -28,6 +28,8 @@ struct EngineConfig {
     float dt = 1.0f / 60.0f;  // fixed frame time when headless
     std::filesystem::path assetsDir = "assets";
     std::filesystem::path dataDir;
+    // Where baked navigation meshes are kept across runs; empty keeps them in memory only.
+    std::filesystem::path cacheDir;
     std::uint64_t seed = 0;
     int screenWidth = 1080;
     int screenHeight = 1920;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -168,7 +169,8 @@ struct Pipeline {
         return true;
     }
 
-    std::unique_ptr<NavMesh::Impl> toDetour(const NavBakeSettings& s, std::string& problem) {
+    // The baked tile as Detour stores it, ready to load or to keep.
+    bool toTile(const NavBakeSettings& s, NavTile& tile, std::string& problem) {
         dtNavMeshCreateParams p{};
         p.verts = polys->verts;
         p.vertCount = polys->nverts;
@@ -194,37 +196,24 @@ struct Pipeline {
         int size = 0;
         if (!dtCreateNavMeshData(&p, &data, &size)) {
             problem = "the walkable area is too large or too detailed for one navigation tile";
-            return nullptr;
+            return false;
         }
-        auto impl = std::make_unique<NavMesh::Impl>();
-        impl->mesh.reset(dtAllocNavMesh());
-        impl->query.reset(dtAllocNavMeshQuery());
-        if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-            dtFree(data);
-            problem = "could not set up the navigation mesh";
-            return nullptr;
-        }
-        if (dtStatusFailed(impl->query->init(impl->mesh.get(), 2048))) {
-            problem = "could not set up navigation queries";
-            return nullptr;
-        }
-        impl->filter.setIncludeFlags(kWalkableFlag);
-        impl->filter.setExcludeFlags(0);
-        impl->settings = s;
-        impl->polygons = polys->npolys;
-        return impl;
+        tile.assign(data, data + size);
+        dtFree(data);
+        return true;
     }
 };
 
 }  // namespace
 
-NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings,
-                    std::string& problem) {
+bool bakeNavTile(const NavGeometry& geometry, const NavBakeSettings& settings, NavTile& tile,
+                 std::string& problem) {
+    tile.clear();
     problem = checkSettings(settings);
-    if (!problem.empty()) return {};
+    if (!problem.empty()) return false;
     if (geometry.empty()) {
         problem = "no walkable ground is marked";
-        return {};
+        return false;
     }
     float bmin[3];
     float bmax[3];
@@ -235,17 +224,62 @@ NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings
     p.cfg = makeConfig(settings, bmin, bmax);
     if (static_cast<long long>(p.cfg.width) * p.cfg.height > kMaxGridCells) {
         problem = "the ground is too large for the cell size";
-        return {};
+        return false;
     }
-    if (!p.rasterise(geometry, problem) || !p.carve(geometry, problem) || !p.partition(problem)) return {};
+    if (!p.rasterise(geometry, problem) || !p.carve(geometry, problem) || !p.partition(problem)) return false;
     if (p.polys->npolys == 0) {
         problem = "the marked ground has no walkable area (too small, too steep or all covered)";
+        return false;
+    }
+    return p.toTile(settings, tile, problem);
+}
+
+NavMesh loadNavTile(const NavTile& tile, const NavBakeSettings& settings, std::string& problem) {
+    const std::string bad = checkSettings(settings);
+    if (!bad.empty()) {
+        problem = bad;
         return {};
     }
-    auto impl = p.toDetour(settings, problem);
-    if (!impl) return {};
+    // Detour keeps (and frees) the tile's bytes itself; it checks their header as it loads them.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data || tile.size() < sizeof(dtMeshHeader) || tile.size() > static_cast<std::size_t>(INT32_MAX)) {
+        dtFree(data);
+        problem = "the navigation tile is cut short";
+        return {};
+    }
+    std::copy(tile.begin(), tile.end(), data);
+    auto impl = std::make_unique<NavMesh::Impl>();
+    impl->mesh.reset(dtAllocNavMesh());
+    impl->query.reset(dtAllocNavMeshQuery());
+    if (!impl->mesh || !impl->query ||
+        dtStatusFailed(impl->mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        problem = "could not set up the navigation mesh";
+        return {};
+    }
+    if (dtStatusFailed(impl->query->init(impl->mesh.get(), 2048))) {
+        problem = "could not set up navigation queries";
+        return {};
+    }
+    const dtNavMesh& mesh = *impl->mesh;
+    const dtMeshTile* loaded = mesh.getTile(0);
+    impl->polygons = loaded && loaded->header ? loaded->header->polyCount : 0;
+    if (impl->polygons == 0) {
+        problem = "the navigation tile holds no walkable area";
+        return {};
+    }
+    impl->filter.setIncludeFlags(kWalkableFlag);
+    impl->filter.setExcludeFlags(0);
+    impl->settings = settings;
     impl->lift = 0.5f * settings.cellHeight;
     return NavMesh(std::move(impl));
+}
+
+NavMesh bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& settings,
+                    std::string& problem) {
+    NavTile tile;
+    if (!bakeNavTile(geometry, settings, tile, problem)) return {};
+    return loadNavTile(tile, settings, problem);
 }
 
 }  // namespace platform

@@ -67,7 +67,8 @@ Quat turnTowards(Quat from, Quat to, float maxDegrees) {
 
 }  // namespace
 
-NavWorld::NavWorld(Engine& engine) : engine_(engine) {}
+NavWorld::NavWorld(Engine& engine)
+    : engine_(engine), cache_(engine.config().cacheDir, [&engine](const std::string& line) { engine.log().line(line); }) {}
 
 NavWorld::~NavWorld() {
     for (NavAgent* a : agents_) {
@@ -117,7 +118,7 @@ bool NavWorld::bake() {
     std::string problem;
     NavMesh fresh;
     if (!grounds_.empty() || !obstacles_.empty()) {
-        fresh = bakeNavMesh(gather(), settings_, problem);
+        fresh = cache_.bake(gather(), settings_, problem);
         if (fresh.empty()) {
             engine_.log().line("navigation: no mesh baked (" + problem + "); agents stay where they are");
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Service.h"
+#include "platform/nav/NavBakeCache.h"
 #include "platform/nav/NavBakeSettings.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavGeometry.h"
@@ -43,6 +44,8 @@ public:
     const NavMesh& mesh();
 
     std::size_t agentCount() const { return agents_.size(); }
+    // Where the bakes came from: the cache (engine config `cacheDir` on disk) or a fresh bake.
+    const NavBakeCache& cache() const { return cache_; }
 
     void onPhase(FramePhase phase, Engine& engine) override;
 
@@ -72,6 +75,7 @@ private:
     void arrive(NavAgent& agent);
 
     Engine& engine_;
+    NavBakeCache cache_;
     NavBakeSettings settings_;
     NavMesh mesh_;
     NavCrowd crowd_;  // after mesh_: it goes first

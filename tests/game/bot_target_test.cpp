@@ -177,3 +177,31 @@ TEST_F(BotEyes, OnlyTheLivingCount) {
     e.object().setActive(false);
     EXPECT_FALSE(TargetFinder::alive(e)) << "switched off";
 }
+
+TEST_F(BotEyes, LookingRoundTurnsTowardAHiddenEnemyOnlyWhenTheViewIsFarOffLevel) {
+    EnemyBase& below = soldier({0, 0.6f, 10});
+    EnemyBase& ahead = soldier({1, 0.6f, 10});
+    EnemyBase& aside = soldier({-1, 0.6f, 10});
+    const auto sighting = [](EnemyBase& e, float yaw, float pitch, bool onScreen, bool clear) {
+        Sighting s;
+        s.enemy = platform::Ref<EnemyBase>(&e);
+        s.yawError = yaw;
+        s.pitchError = pitch;
+        s.onScreen = onScreen;
+        s.clearLine = clear;
+        return s;
+    };
+    // The view looks at the sky: the camera sits low behind cover and sees no one.
+    const Sighting farBelow = sighting(below, 2, -30, false, false);
+    const Sighting justHidden = sighting(ahead, 1, -4, true, false);
+    const Sighting inTheOpen = sighting(aside, -40, -2, false, true);
+    auto pick = TargetFinder::choose({justHidden, farBelow}, {}, {}, true);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pick->enemy.get(), &below);
+    EXPECT_FALSE(TargetFinder::choose({justHidden, farBelow}, {}, {}, false)) << "without looking round";
+    EXPECT_FALSE(TargetFinder::choose({justHidden}, {}, {}, true)) << "hidden behind a wall at eye level";
+    EXPECT_FALSE(TargetFinder::choose({farBelow}, {}, {platform::Ref<EnemyBase>(&below)}, true)) << "ignored";
+    pick = TargetFinder::choose({farBelow, inTheOpen}, {}, {}, true);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pick->enemy.get(), &aside) << "one in the open comes first";
+}

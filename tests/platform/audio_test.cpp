@@ -63,17 +63,16 @@ TEST(AudioPlays, CountedPerClipWhateverPlaysThem) {
     EXPECT_TRUE(log.contains("nonsense"));
 }
 
-// A long headless run keeps counting every sound but holds only the latest requests.
-TEST(AudioSilent, KeepsOnlyTheLatestRequests) {
+TEST(AudioPlays, SilentBackendKeepsOnlyTheLatestPlays) {
     Engine engine;
     Audio& audio = engine.service<Audio>();
-    for (int i = 0; i < 5000; ++i) audio.playClipAtPoint(i % 2 ? "explosion" : "victory", {0, 0, static_cast<float>(i)}, 1);
-    EXPECT_EQ(audio.totalPlays(), 5000);
-    EXPECT_EQ(audio.playCount("explosion"), 2500);
-    const auto& plays = nullBackend(engine).plays();
-    EXPECT_GE(plays.size(), NullAudioBackend::kKept);
-    EXPECT_LE(plays.size(), 2 * NullAudioBackend::kKept);
-    EXPECT_EQ(plays.back().clip, "explosion") << "the latest is kept";
+    const int many = static_cast<int>(NullAudioBackend::kKept) + 40;
+    for (int i = 0; i < many; ++i) audio.play(i % 2 ? "explosion" : "victory", 0.5f);
+    audio.play("explosion", 0.25f);
+    EXPECT_EQ(audio.totalPlays(), many + 1) << "every play counts";
+    const auto& kept = nullBackend(engine).plays();
+    EXPECT_EQ(kept.size(), NullAudioBackend::kKept) << "a long run keeps no more than this";
+    EXPECT_FLOAT_EQ(kept.back().gain, 0.25f);
 }
 
 TEST(AudioSpatial, FallOffAndPanFollowTheListener) {

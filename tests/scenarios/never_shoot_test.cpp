@@ -1,5 +1,5 @@
-// A player who taps play, closes the supply panel and never shoots loses (the rocket soldier's blasts
-// reach behind cover): the trace shows the lose screen, and no win.
+// A player who taps play on level 6, the desert outpost, closes the supply panel and never shoots
+// loses (the rocket soldiers' blasts reach behind cover): the trace shows the lose screen, and no win.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +22,7 @@ TEST(NeverShoot, TappingPlayAndClosingTheSupplyPanelAloneEndsOnTheLoseScreen) {
     const fs::path trace = dir / "trace.jsonl";
     const fs::path script = fs::path(RIDGELINE_SOURCE_ASSETS).parent_path() / "tests/never-shoot.json";
     const std::string cmd = "SDL_AUDIODRIVER=dummy timeout 600 '" + std::string(RIDGELINE_BINARY) +
-                            "' --headless --seconds 400 --data-dir '" + (dir / "data").string() + "' --input '" +
+                            "' --headless --seconds 400 --level 6 --data-dir '" + (dir / "data").string() + "' --input '" +
                             script.string() + "' --trace '" + trace.string() + "' >'" + (dir / "out.txt").string() +
                             "' 2>&1 </dev/null";
     const int status = std::system(cmd.c_str());
@@ -30,7 +30,8 @@ TEST(NeverShoot, TappingPlayAndClosingTheSupplyPanelAloneEndsOnTheLoseScreen) {
 
     std::ifstream in(trace);
     std::string line;
-    bool played = false, lost = false, won = false, shot = false;
+    bool played = false, lost = false, won = false, shot = false, rocket = false;
+    int level = 0;
     double loseAt = 0;
     while (std::getline(in, line)) {
         const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
@@ -38,6 +39,8 @@ TEST(NeverShoot, TappingPlayAndClosingTheSupplyPanelAloneEndsOnTheLoseScreen) {
         const std::string type = e.value("type", "");
         if (type == "state" && e.value("to", "") == "PLAYER_MOVING") played = true;
         if (type == "shot") shot = true;
+        if (type == "scene") level = e.value("level", 0);
+        if (type == "enemy_shot" && e.value("enemy", "") == "Rocket") rocket = true;
         if (type == "screen" && e.value("which", "") == "win") won = true;
         if (type == "screen" && e.value("which", "") == "lose" && !lost) {
             lost = true;
@@ -45,6 +48,8 @@ TEST(NeverShoot, TappingPlayAndClosingTheSupplyPanelAloneEndsOnTheLoseScreen) {
         }
     }
     EXPECT_TRUE(played) << "the tap started the level";
+    EXPECT_EQ(level, 6);
+    EXPECT_TRUE(rocket) << "a rocket soldier fired";
     EXPECT_FALSE(shot);
     EXPECT_FALSE(won);
     EXPECT_TRUE(lost) << "no lose screen in 400 simulated seconds";

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The campaign table: the human-like autoplay plays the whole campaign from an empty store on
+seeds 1 to 5 (a lost level is replayed), and per level the table gives the mean time of a play,
+the mean damage taken, the win rate over all plays and the most tries a seed needed.
+
+    python3 bench/campaign.py [--binary build/ridgeline] [--seeds 5] [--profile human]
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def levels_in(assets):
+    names = [f for f in os.listdir(os.path.join(assets, "levels")) if f.startswith("Level") and f.endswith(".json")]
+    return max(int(f[5:-5]) for f in names)
+
+
+def play(binary, profile, seed, last, results):
+    with tempfile.TemporaryDirectory() as data:
+        report = os.path.join(data, "report.json")
+        args = [binary, "--headless", "--autoplay", profile, "--seed", str(seed), "--levels", str(results),
+                "--data-dir", os.path.join(data, "store"), "--report", report]
+        subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        with open(report) as f:
+            plays = json.load(f)["levels"]
+    out = []
+    for p in plays:
+        out.append(p)
+        if p["level"] == last and p["outcome"] == "win":
+            break
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", default=os.path.join(ROOT, "build", "ridgeline"))
+    ap.add_argument("--seeds", type=int, default=5)
+    ap.add_argument("--profile", default="human", choices=["human", "sharp"])
+    a = ap.parse_args()
+    last = levels_in(os.path.join(ROOT, "assets"))
+    by_level = {n: [] for n in range(1, last + 1)}
+    tries = {n: [] for n in range(1, last + 1)}
+    for seed in range(1, a.seeds + 1):
+        seen = {}
+        for p in play(a.binary, a.profile, seed, last, 4 * last):
+            if p["outcome"] == "unfinished":
+                continue
+            by_level[p["level"]].append(p)
+            seen[p["level"]] = p["try"]
+        for n, t in seen.items():
+            tries[n].append(t)
+    print("| level | mean time (s) | mean damage | win rate | most tries |")
+    print("| ---: | ---: | ---: | ---: | ---: |")
+    failed = False
+    for n in range(1, last + 1):
+        plays = by_level[n]
+        if not plays:
+            print("| %d | - | - | - | not reached |" % n)
+            failed = True
+            continue
+        wins = sum(p["outcome"] == "win" for p in plays)
+        print("| %d | %.1f | %.0f | %d/%d | %d |" % (n, sum(p["seconds"] for p in plays) / len(plays),
+                                                   sum(p["damage_taken"] for p in plays) / len(plays), wins, len(plays),
+                                                   max(tries[n])))
+        failed |= wins < a.seeds
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,191 @@
+// The bake cache: a repeated bake comes from memory, a new run from the cache folder, and a
+// damaged, stale or unwritable cache file costs one line and a fresh bake, never the mesh.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/nav/NavBakeCache.h"
+#include "platform/nav/NavWorld.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Quat kNoTurn{1, 0, 0, 0};
+
+NavGeometry yard(float wallX = -2) {
+    NavGeometry g;
+    g.addGroundBox({{0, -0.5f, 0}, kNoTurn}, {10, 0.5f, 10});
+    g.addObstacle({{wallX, 1, 0}, kNoTurn}, {8, 1, 0.5f});
+    return g;
+}
+
+NavMesh plainBake(const NavGeometry& g) {
+    std::string problem;
+    return bakeNavMesh(g, {}, problem);
+}
+
+std::vector<Vec3> pathAcross(const NavMesh& mesh) { return mesh.findPath({0, 0, -6}, {0, 0, 6}); }
+
+class NavCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ridgeline-navcache-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    NavBakeCache cache(fs::path dir) {
+        return NavBakeCache(std::move(dir), [this](const std::string& line) { lines_.push_back(line); });
+    }
+    NavMesh bakeWith(NavBakeCache& c, const NavGeometry& g, NavBakeSettings s = {}) {
+        std::string problem;
+        NavMesh mesh = c.bake(g, s, problem);
+        EXPECT_FALSE(mesh.empty()) << problem;
+        return mesh;
+    }
+    fs::path fileOfYard() const { return NavBakeCache(dir_, nullptr).fileOf(NavBakeCache::keyOf(yard(), {})); }
+
+    fs::path dir_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(NavCache, RepeatedBakeComesFromMemoryAndANewRunFromDisk) {
+    const NavMesh fresh = plainBake(yard());
+    NavBakeCache first = cache(dir_);
+    bakeWith(first, yard());
+    const NavMesh again = bakeWith(first, yard());
+    EXPECT_EQ(first.counts().baked, 1);
+    EXPECT_EQ(first.counts().fromMemory, 1);
+    EXPECT_EQ(pathAcross(again), pathAcross(fresh)) << "the kept mesh is the mesh";
+    EXPECT_TRUE(fs::is_regular_file(fileOfYard()));
+
+    NavBakeCache second = cache(dir_);
+    const NavMesh loaded = bakeWith(second, yard());
+    EXPECT_EQ(second.counts().fromDisk, 1);
+    EXPECT_EQ(second.counts().baked, 0);
+    EXPECT_EQ(pathAcross(loaded), pathAcross(fresh));
+    EXPECT_EQ(loaded.polygonCount(), fresh.polygonCount());
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(NavCache, OtherGeometryOrSettingsBakeAgain) {
+    NavBakeCache c = cache(dir_);
+    bakeWith(c, yard());
+    bakeWith(c, yard(-1));  // the wall moved by a metre
+    NavBakeSettings wide;
+    wide.agentRadius = 0.6f;
+    const NavMesh w = bakeWith(c, yard(), wide);
+    EXPECT_EQ(c.counts().baked, 3);
+    EXPECT_EQ(c.counts().fromMemory, 0);
+    EXPECT_EQ(w.settings().agentRadius, 0.6f);
+    EXPECT_NE(NavBakeCache::keyOf(yard(), {}), NavBakeCache::keyOf(yard(), wide));
+}
+
+TEST_F(NavCache, DamagedOrStaleFileIsIgnoredWithALineAndWrittenAgain) {
+    struct Case {
+        const char* name;
+        void (*spoil)(std::vector<char>& bytes);
+        const char* says;
+    } cases[] = {
+        {"empty", [](std::vector<char>& b) { b.clear(); }, "is damaged (cut short)"},
+        {"cut short", [](std::vector<char>& b) { b.resize(b.size() / 2); }, "is damaged (cut short or too long)"},
+        {"one byte changed", [](std::vector<char>& b) { b[b.size() - 7] ^= 0x5a; }, "is damaged (its checksum does not match)"},
+        {"not ours", [](std::vector<char>& b) { b.assign(200, 'x'); }, "is damaged (not a navigation cache file)"},
+        {"another key", [](std::vector<char>& b) { b[16] ^= 1; }, "was made for other ground or bake settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        lines_.clear();
+        {
+            NavBakeCache writer = cache(dir_);
+            bakeWith(writer, yard());
+        }
+        std::vector<char> bytes;
+        {
+            std::ifstream in(fileOfYard(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        c.spoil(bytes);
+        std::ofstream(fileOfYard(), std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+        NavBakeCache reader = cache(dir_);
+        const NavMesh mesh = bakeWith(reader, yard());
+        EXPECT_EQ(reader.counts().baked, 1);
+        EXPECT_EQ(mesh.polygonCount(), plainBake(yard()).polygonCount());
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_NE(lines_[0].find(fileOfYard().string() + " " + c.says), std::string::npos) << lines_[0];
+
+        NavBakeCache later = cache(dir_);
+        bakeWith(later, yard());
+        EXPECT_EQ(later.counts().fromDisk, 1) << "the file was written again";
+    }
+}
+
+TEST_F(NavCache, UnwritableFolderCostsALineAndNotTheMesh) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "plain-file") << "in the way";
+    NavBakeCache c = cache(dir_ / "plain-file" / "cache");
+    const NavMesh mesh = bakeWith(c, yard());
+    EXPECT_GT(mesh.polygonCount(), 0);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("navigation cache: cannot write"), std::string::npos) << lines_[0];
+    bakeWith(c, yard());
+    EXPECT_EQ(c.counts().fromMemory, 1) << "memory still serves";
+    EXPECT_EQ(lines_.size(), 1u);
+}
+
+TEST(NavCacheDir, ChosenAsTheFolderRulesSay) {
+    struct Case {
+        const char* given;
+        const char* xdg;
+        const char* home;
+        const char* dir;
+    } cases[] = {
+        {"/tmp/given", "/xdg", "/home/u", "/tmp/given"},
+        {"", "/xdg", "/home/u", "/xdg/ridgeline"},
+        {"", "relative", "/home/u", "/home/u/.cache/ridgeline"},
+        {"", nullptr, "/home/u", "/home/u/.cache/ridgeline"},
+        {"", "", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(chooseCacheDir(c.given, c.xdg, c.home), fs::path(c.dir));
+    }
+}
+
+// The navigation world keeps its cache across scene reloads: the same level placed again is not
+// baked again.
+TEST(NavCacheInEngine, LevelPlacedAgainComesFromMemory) {
+    EngineConfig config;
+    config.assetsDir = std::string(RIDGELINE_TEST_DATA) + "/nav";
+    Engine engine(config);
+    const auto level = engine.loadTemplate("templates/Yard");
+    ASSERT_TRUE(level);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* placed = engine.instantiate(*level);
+        ASSERT_TRUE(placed);
+        engine.step();
+        EXPECT_FALSE(engine.service<NavWorld>().mesh().empty());
+        engine.destroy(*placed);
+        engine.step();
+    }
+    const NavBakeCache::Counts& counts = engine.service<NavWorld>().cache().counts();
+    EXPECT_EQ(counts.baked, 1);
+    EXPECT_EQ(counts.fromMemory, 2);
+    EXPECT_EQ(counts.fromDisk, 0);
+}
+
+}  // namespace
+}  // namespace platform

@@ -116,6 +116,21 @@ await check('the page loads and draws with no console error', async () => {
   await context.close();
 });
 
+await check('a bad value in the query string stops the game with its message on the page', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?level=0');
+  const end = Date.now() + 60000;
+  let s;
+  while (!(s = await state(page)) || !s.ended) {
+    expect(Date.now() < end, 'the run did not end');
+    await sleep(200);
+  }
+  expect(s.status === 2, `status ${s.status}`);
+  const shown = await page.evaluate(() => document.getElementById('problem').textContent);
+  expect(shown.includes('--level'), `the page shows "${shown}"`);
+  await fresh.close();
+});
+
 // The start menu's play control, as a share of the screen (540 x 960 here).
 const playAt = [0.5, 0.663];
 const events = async (page) => ((await page.evaluate(() => window.ridgeline.trace())) || '')

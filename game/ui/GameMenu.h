@@ -72,13 +72,12 @@ public:
 
 private:
     void LoadSlotData();
-    // The native entry shared by the three bonuses: `grant` runs 0.1 s after each SUCC.
-    void RequestBonus(const char* which, void (GameMenu::*grant)());
     void GrantCoin();
     void GrantHat();
     void GrantShield();
     // The grants' first two steps: the effect at the avatar, and the supply sound.
     void SupplyEffect(const platform::TemplateRef& effect);
+    void CloseSupplyForGrant();
     void SetWeaponSlot(int _value, WeaponSlot& slot);
     // A "weapon_bar" trace event: the guns of the shown items, the selected item, the gun armed.
     void TraceWeaponBar(int selected, const ShootController* shooter) const;

@@ -117,7 +117,8 @@ int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRu
 
 // A window at the real frame rate, or the fixed frames up to a screenshot; --frames and
 // --seconds end a windowed run too (not a screenshot run: it ends with its frame).
-int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay) {
+int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay,
+              const platform::RunEnd& end) {
     platform::RenderConfig render;
     render.width = o.windowWidth;
     render.height = o.windowHeight;
@@ -134,7 +135,7 @@ int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun*
         if (limited && o.frames && engine.time().frameCount >= *o.frames) return 0;
         if (limited && o.seconds && engine.time().now >= *o.seconds - 1e-9) return 0;
         return std::nullopt;
-    });
+    }, end);
 }
 
 }  // namespace
@@ -184,9 +185,11 @@ int main(int argc, char** argv) {
     if (o.autoplay && !autoplay.emplace(engine, o).ready()) return 2;
     if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
-    const int status = o.headless ? runHeadless(engine, o, autoplay ? &*autoplay : nullptr)
-                                  : runWindow(engine, o, autoplay ? &*autoplay : nullptr);
-    if (autoplay && !autoplay->finish()) return status ? status : 1;
-    if (status == 0 && traceFailed(engine)) return 1;
-    return status;
+    app::AutoplayRun* bot = autoplay ? &*autoplay : nullptr;
+    const auto end = [bot, &engine](int status) {
+        if (bot && !bot->finish()) return status ? status : 1;
+        if (status == 0 && traceFailed(engine)) return 1;
+        return status;
+    };
+    return o.headless ? end(runHeadless(engine, o, bot)) : runWindow(engine, o, bot, end);
 }

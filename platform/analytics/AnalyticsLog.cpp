@@ -36,10 +36,15 @@ AnalyticsLog::~AnalyticsLog() {
 
 void AnalyticsLog::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     const DependencyStatus status = check_;
+#ifdef __EMSCRIPTEN__
+    // A web page has no thread to spare: the answer comes at once, on the caller's thread.
+    if (done) done(status);
+#else
     std::lock_guard lock(mutex_);
     checks_.emplace_back([done = std::move(done), status] {
         if (done) done(status);
     });
+#endif
 }
 
 void AnalyticsLog::SetAnalyticsCollectionEnabled(bool enabled) {

@@ -26,7 +26,8 @@ Engine::~Engine() {
     routines_.resume();
     scene_.reset();
     while (!serviceOrder_.empty()) {
-        services_.erase(typeid(*serviceOrder_.back()));
+        const auto& last = *serviceOrder_.back();
+        services_.erase(typeid(last));
         serviceOrder_.pop_back();
     }
 }

@@ -69,15 +69,7 @@ int play(Engine& engine, Renderer& renderer, const FrameCheck& afterFrame) {
     return 0;
 }
 
-}  // namespace
-
-float FrameTimer::next(double now) {
-    const float dt = std::clamp(static_cast<float>(now - last_), kShortest, kLongest);
-    last_ = now;
-    return dt;
-}
-
-int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame) {
+int run(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame) {
     Renderer& renderer = engine.service<Renderer>();
     std::string error;
     if (!renderer.openWindow(config, &error)) return fail(error);
@@ -88,6 +80,13 @@ int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& af
     Input& input = engine.service<Input>();
     if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
     return config.screenshot ? shoot(engine, renderer, config, afterFrame) : play(engine, renderer, afterFrame);
+}
+
+}  // namespace
+
+int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame, const RunEnd& end) {
+    const int status = run(engine, config, afterFrame);
+    return end ? end(status) : status;
 }
 
 }  // namespace platform

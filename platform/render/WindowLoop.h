@@ -39,10 +39,16 @@ private:
 
 // Asked after every frame: a value ends the run with that exit status.
 using FrameCheck = std::function<std::optional<int>()>;
+// Runs once as the run ends, with its status, and answers the final one.
+using RunEnd = std::function<int(int)>;
 
 // The process exit status: 0 after a close or a written screenshot, 2 (with one line on stderr)
 // when the window, the font or the screenshot fails or a scene load fails on the way; otherwise
-// what `afterFrame` answered.
-int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame = {});
+// what `afterFrame` answered; passed through `end` when there is one.
+//
+// In a web page the browser drives the frames: once the window is open this does not return,
+// the loop runs on after it and `end` runs when the run ends.
+int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame = {},
+                const RunEnd& end = {});
 
 }  // namespace platform

@@ -16,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "player_fixture.h"
 
 namespace {
 
@@ -183,6 +185,53 @@ TEST_F(JeepRange, TheMountTurnsAFractionOfTheWayFromTheBodyToTheCameraYaw) {
         const float towards = platform::angleBetween(mount, platform::euler(0, c.camera, 0));
         EXPECT_NEAR(towards, std::abs(c.camera - c.body) - c.expected, 0.01f) << "turned towards the camera";
     }
+}
+
+// The whole jeep level: the flow controller leans out on the press, the drag orbits the camera,
+// the mount follows the camera's yaw and the shots go where the camera looks.
+TEST(JeepLevel, AFingerHeldAndDraggedAimsTheGunThroughTheOrbitingCamera) {
+    avatartest::LevelPlan plan;
+    plan.car = true;
+    plan.jeepGun = true;
+    avatartest::AvatarWorld w(plan);
+    ASSERT_TRUE(w.ok());
+    platform::Engine& engine = w.engine();
+    EXPECT_EQ(w.player().transform().parent(), nullptr) << "before the jeep's first frame";
+    engine.step();
+    EXPECT_EQ(w.player().transform().parent(), &w.find("JeepMount").transform()) << "the avatar rides the mount";
+
+    // A wall to the right of the jeep's heading, out of the line of a level view.
+    platform::SceneObject& wall = engine.scene().createObject("Wall");
+    wall.transform().setPosition({4.5f, 3, 21});
+    wall.addComponent<platform::BoxCollider>().setSize({4, 6, 0.5f});
+    HitLog& hits = wall.addComponent<HitLog>();
+
+    auto finger = std::make_unique<platform::ScriptedInput>();
+    platform::ScriptedInput& pointer = *finger;
+    engine.service<platform::Input>().setBackend(std::move(finger));
+    w.gm().TapToPlay();
+    w.gm().currentGameState = GAME_STATE::COVER;
+    const double t0 = engine.time().now;
+    pointer.press(t0, {540, 1200});
+    engine.runFor(1.0);
+    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::SHOOTING) << "the press leans out";
+    EXPECT_GT(engine.service<platform::Audio>().playCount("gun_jeep"), 5) << "held: the gun fires";
+    EXPECT_TRUE(hits.hits.empty()) << "straight ahead the shots pass the wall";
+
+    pointer.drag(t0 + 1.0, {60, 0}, 1.0);  // a pixel a frame to the right: 15 degrees a second
+    engine.runFor(1.2);
+    EXPECT_NEAR(w.cam().angleH, 15, 0.5f);
+    EXPECT_FALSE(hits.hits.empty()) << "turned to the right, they hit it";
+    EXPECT_FLOAT_EQ(hits.hits.back().damage, 25);
+    const platform::Quat body = w.level().playerCar->rotation();
+    const platform::Quat mount = w.find("JeepMount").transform().rotation();
+    const float turned = platform::angleBetween(body, mount);
+    EXPECT_GT(turned, 0.1f) << "the mount turns after the camera";
+    EXPECT_NEAR(platform::angleBetween(mount, platform::euler(0, w.cam().angleH, 0)), w.cam().angleH - turned, 0.05f);
+
+    pointer.release(engine.time().now);
+    engine.step();
+    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::COVER);
 }
 
 }  // namespace

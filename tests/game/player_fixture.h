@@ -49,6 +49,7 @@ struct LevelPlan {
     int wavesPerSegment = 1;
     bool car = false;
     bool guns = false;  // a three-gun catalogue in the avatar's right hand
+    bool jeepGun = false;  // the jeep's JeepCar has its mount, muzzle and shot sound
 };
 
 inline json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
@@ -102,8 +103,17 @@ inline json levelJson(const LevelPlan& plan) {
                  {"levelSegmentList", segments},
                  {"playerPathList", paths}};
     if (plan.car) {
+        json gun = {{"type", "JeepCar"}};
+        json parts = json::array();
+        if (plan.jeepGun) {
+            gun.update({{"playerPos", "#jeepMount"}, {"gun", "#jeepMount"}, {"firePos", "#jeepFire"},
+                        {"damage", 25}, {"shotSound", "gun_jeep"}});
+            parts.push_back({{"id", "jeepMount"}, {"name", "JeepMount"}, {"position", json::array({0, 1, 0})},
+                             {"children", json::array({{{"id", "jeepFire"}, {"name", "JeepFire"},
+                                                        {"position", json::array({0, 1.4, 1.5})}}})}});
+        }
         children.push_back({{"id", "jeep"}, {"name", "Jeep"}, {"position", json::array({0, 0, 1})},
-                            {"components", json::array({{{"type", "JeepCar"}}})}});
+                            {"components", json::array({gun})}, {"children", parts}});
         data["playerCar"] = "#jeep";
     }
     return {{"object", {{"name", "Level"}, {"components", json::array({data})}, {"children", children}}}};

@@ -1,0 +1,195 @@
+// The web build's checks in headless Chromium (scripts/test-web runs this):
+//   node web/test-web.mjs <build-web dir> <puppeteer-core dir> [native game for the speed ratio]
+// Serves the build on a local port, drives pages and prints one line per check, the measured
+// frame rate and speed, and a last summary line "web: N passed, M failed".
+import { createRequire } from 'node:module';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import { execFileSync } from 'node:child_process';
+
+const [dir, puppeteerDir, nativeGame] = process.argv.slice(2);
+const puppeteer = createRequire(path.join(path.resolve(puppeteerDir), 'x.js'))('puppeteer-core');
+const levelSeconds = 400;  // real seconds a level may take in the page before the check fails
+const shotAt = 8;          // simulated seconds of the screenshot
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const root = path.resolve(dir);
+const server = http.createServer((req, res) => {
+  const file = path.join(root, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+  if (!file.startsWith(root) || !fs.existsSync(file)) {
+    res.writeHead(404).end();
+    return;
+  }
+  const target = fs.statSync(file).isDirectory() ? path.join(file, 'index.html') : file;
+  const body = fs.readFileSync(target);
+  res.writeHead(200, { 'content-type': types[path.extname(target)] || 'application/octet-stream',
+                       'content-length': body.length });
+  res.end(body);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+
+let passed = 0;
+let failed = 0;
+const facts = [];
+async function check(name, body) {
+  try {
+    await body();
+    passed++;
+    console.log(`ok    ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL  ${name}: ${e.message}`);
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A page in a profile of its own (its own saved progress), 540 x 960 at pixel ratio 2, with
+// every console error, page error and failed request collected.
+async function open(context, query) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => page.problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  await page.goto(base + query);
+  return page;
+}
+const state = (page) => page.evaluate(() => {
+  const r = window.ridgeline;
+  return r && { started: r.started, drawn: r.drawn, seconds: r.seconds, ended: r.ended, status: r.status,
+                writes: r.writes, persisted: r.persisted, syncing: r.syncing };
+});
+async function until(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await state(page);
+    if (s && test(s)) return s;
+    if (page.problems.length) throw new Error(page.problems.join('; '));
+    if (s && s.ended) throw new Error(`the run ended with status ${s.status} before ${what}`);
+    if (Date.now() > end) throw new Error(`no ${what} within ${seconds} s`);
+    await sleep(200);
+  }
+}
+
+// Distinct colours and the share of the commonest one, counted in the page from the PNG.
+async function colours(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${data}`;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const k = (px[i] << 16) | (px[i + 1] << 8) | px[i + 2];
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    return { distinct: counts.size, commonest: Math.max(...counts.values()) / (px.length / 4) };
+  }, png);
+}
+
+await check('the page loads and draws with no console error', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await open(context, '');
+  await until(page, 'frames drawn', (s) => s.drawn >= 30, 60);
+  await sleep(1000);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  const size = await page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight]);
+  expect(size[0] === size[2] * 2 && size[1] === size[3] * 2,
+         `canvas ${size[0]}x${size[1]} does not match the viewport ${size[2]}x${size[3]} at pixel ratio 2`);
+  await context.close();
+});
+
+const context = await browser.createBrowserContext();
+let report = null;
+await check(`?autoplay&levels=1 wins level 1; the frame at ${shotAt} s is not blank`, async () => {
+  const page = await open(context, '?autoplay&levels=1&trace');
+  await until(page, `${shotAt} simulated seconds`, (s) => s.seconds >= shotAt, 120);
+  const png = await page.screenshot({ encoding: 'base64' });
+  fs.mkdirSync(path.join(dir, 'test-web'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'test-web', `level1-${shotAt}s.png`), Buffer.from(png, 'base64'));
+  const c = await colours(page, png);
+  expect(c.distinct >= 64 && c.commonest < 0.8,
+         `the shot has ${c.distinct} colours, the commonest on ${(c.commonest * 100).toFixed(0)}% of it`);
+  const from = await state(page);
+  const wallFrom = Date.now();
+  const end = await until(page, 'level result', (s) => s.ended, levelSeconds);
+  facts.push(`frame rate in headless Chromium (software WebGL2, 1080x1920 pixels): ` +
+             `${((end.drawn - from.drawn) / ((Date.now() - wallFrom) / 1000)).toFixed(1)} frames a second`);
+  expect(end.status === 0, `the run ended with status ${end.status}`);
+  report = await page.evaluate(() => window.ridgeline.report());
+  expect(report && report.levels && report.levels.length === 1, 'no report of one level');
+  const level = report.levels[0];
+  expect(level.level === 1 && level.outcome === 'win', `level ${level.level} ended: ${level.outcome}`);
+  const trace = (await page.evaluate(() => window.ridgeline.trace())).trim().split('\n').map((l) => JSON.parse(l));
+  expect(trace.some((e) => e.type === 'screen' && e.which === 'win'), 'the trace shows no win screen');
+  expect(level.coins_after > 0, `no coins after the win (${level.coins_after})`);
+  await until(page, 'the saved progress in the browser storage', (s) => !s.syncing && s.persisted === s.writes, 30);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await page.close();
+});
+
+await check('a reload keeps the coins and the level reached', async () => {
+  expect(report, 'no won level to reload after');
+  const page = await open(context, '');
+  await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
+  const [coins, level] = await page.evaluate(() => [ridgeline.stored('Coin'), ridgeline.stored('CurrentLevel')]);
+  expect(coins === report.levels[0].coins_after, `${coins} coins after the reload, ${report.levels[0].coins_after} before`);
+  expect(level === 2, `level ${level} to play after the reload`);
+  await page.close();
+});
+await context.close();
+
+await check('a fresh profile starts with no coins', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '');
+  await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
+  const coins = await page.evaluate(() => ridgeline.stored('Coin'));
+  expect(coins === 0, `${coins} coins in a fresh profile`);
+  await fresh.close();
+});
+
+// Speed of the same headless autoplay, in the page and natively (information, not a check).
+try {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?headless&autoplay&levels=3');
+  await until(page, 'headless result', (s) => s.ended, levelSeconds);
+  const web = await page.evaluate(() => window.ridgeline.report().total);
+  let line = `headless autoplay of levels 1 to 3: ${web.frames_per_wall_second.toFixed(0)} frames a second in the page`;
+  if (nativeGame && fs.existsSync(nativeGame)) {
+    const out = path.join(os.tmpdir(), `ridgeline-native-${process.pid}`);
+    fs.mkdirSync(out, { recursive: true });
+    execFileSync(nativeGame, ['--headless', '--autoplay', '--levels', '3', '--data-dir', out,
+                              '--report', path.join(out, 'r.json')], { stdio: 'ignore' });
+    const native = JSON.parse(fs.readFileSync(path.join(out, 'r.json'), 'utf8')).total;
+    fs.rmSync(out, { recursive: true, force: true });
+    line += `, ${native.frames_per_wall_second.toFixed(0)} natively: wasm runs at ` +
+            `${(web.frames_per_wall_second / native.frames_per_wall_second).toFixed(2)} of native speed`;
+  }
+  facts.push(line);
+  await fresh.close();
+} catch (e) {
+  facts.push(`speed not measured: ${e.message}`);
+}
+
+await browser.close();
+server.close();
+for (const f of facts) console.log(`info  ${f}`);
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

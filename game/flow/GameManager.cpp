@@ -13,7 +13,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHealthBar.h"
 #include "game/services/AdsControl.h"
-#include "game/services/Sdk.h"
+#include "game/services/RewardedVideo.h"
 #include "game/services/Trace.h"
 #include "game/services/UiTrace.h"
 #include "game/ui/GameMenu.h"
@@ -357,25 +357,13 @@ void GameManager::AddBonusCoin(int _coin) {
 
 void GameManager::NextLevel() { engine().loadScene("main"); }
 
-void GameManager::RequestBonus(const char* which, void (GameManager::*grant)()) {
-    traceEvent(engine(), "bonus", {{"which", which}, {"what", "request"}});
-    const platform::Ref<GameManager> self(this);
-    Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
-        // The answer of a request from an earlier scene finds its flow controller gone.
-        if (state != Veltis::AdState::SUCC || !self) return;
-        self->startRoutine(self->ShowVideoCbk([self, grant] {
-            if (self) ((*self).*grant)();
-        }));
-    });
-}
-
 Routine GameManager::ShowVideoCbk(std::function<void()> action) {
     co_await platform::wait(0.1f);
     if (action) action();
 }
 
-void GameManager::ContinuesToPlay() { RequestBonus("continue", &GameManager::GrantContinue); }
-void GameManager::X5Reward() { RequestBonus("x5", &GameManager::GrantX5); }
+void GameManager::ContinuesToPlay() { RequestRewardedVideo(*this, "continue", &GameManager::GrantContinue); }
+void GameManager::X5Reward() { RequestRewardedVideo(*this, "x5", &GameManager::GrantX5); }
 
 void GameManager::ContinuesBtn() {
     if (AdsControl* ads = AdsControl::Find(engine(), "GameManager: ContinuesBtn"))

@@ -92,7 +92,6 @@ private:
     GameMenu* gameMenu() const;
     bool LoadLevelNumber(int level, std::string& problem);
     void TakeDamageInLayers(float damage);
-    void RequestBonus(const char* which, void (GameManager::*grant)());
     void GrantContinue();
     void GrantX5();
 

@@ -2,6 +2,7 @@
 #include "game/services/AdsControl.h"
 
 #include "game/flow/GameManager.h"
+#include "game/services/KeptOnce.h"
 #include "game/services/Trace.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/UIManager.h"
@@ -31,18 +32,10 @@ AdsControl* AdsControl::Find(platform::Engine& engine, std::string_view who) {
 }
 
 void AdsControl::onCreate() {
-    int live = 0;
-    for (platform::SceneObject* o : engine().scene().objects())
-        for (AdsControl* c : o->getComponents<AdsControl>())
-            if (c->isActiveAndEnabled()) ++live;
-    if (live >= 2) {
-        engine().destroy(object());
-        return;
-    }
+    if (!KeepFirstInstance(*this)) return;
     initialised_ = true;
     InitializeAds();
     instance = this;
-    object().keepAcrossScenes();
     // Nothing else starts network B; starting it here lets rewarded videos try it first.
     networkB().Initialize([this](const InitializationStatus& status) { OnNetworkBInitialized(status); });
 }
@@ -229,6 +222,21 @@ void AdsControl::RequestAndLoadInterstitialAd() {
     interstitialAd = networkB().MakeAd(AdKind::Interstitial, Android_Interestital_Key);
     const std::string unit = Android_Interestital_Key;
     AdEvents& e = interstitialAd->events;
+    AttachLoadHandlers(e, unit);
+    e.OnAdClosed = [this, unit] {
+        Trace("B", unit, "closed");
+        RequestAndLoadInterstitialAd();
+        Raise(OnAdClosedEvent);
+    };
+    e.OnAdDidRecordImpression = [] {};
+    e.OnAdFailedToShow = [](const AdError&) {};
+    e.OnPaidEvent = [](long long) {};
+    interstitialAd->LoadAd(CreateAdRequest());
+}
+
+// The handlers both full-screen ads have alike: loaded, failed to load and opening raise the
+// scene's events of those names.
+void AdsControl::AttachLoadHandlers(AdEvents& e, const std::string& unit) {
     e.OnAdLoaded = [this, unit] {
         Trace("B", unit, "loaded");
         Raise(OnAdLoadedEvent);
@@ -241,15 +249,6 @@ void AdsControl::RequestAndLoadInterstitialAd() {
         Trace("B", unit, "shown");
         Raise(OnAdOpeningEvent);
     };
-    e.OnAdClosed = [this, unit] {
-        Trace("B", unit, "closed");
-        RequestAndLoadInterstitialAd();
-        Raise(OnAdClosedEvent);
-    };
-    e.OnAdDidRecordImpression = [] {};
-    e.OnAdFailedToShow = [](const AdError&) {};
-    e.OnPaidEvent = [](long long) {};
-    interstitialAd->LoadAd(CreateAdRequest());
 }
 
 void AdsControl::ShowInterstitialAd() {
@@ -264,18 +263,7 @@ void AdsControl::RequestAndLoadRewardedAd() {
     rewardedAd = networkB().MakeAd(AdKind::Rewarded, Android_RW_Key);
     const std::string unit = Android_RW_Key;
     AdEvents& e = rewardedAd->events;
-    e.OnAdLoaded = [this, unit] {
-        Trace("B", unit, "loaded");
-        Raise(OnAdLoadedEvent);
-    };
-    e.OnAdFailedToLoad = [this, unit](const AdError&) {
-        Trace("B", unit, "load failed");
-        Raise(OnAdFailedToLoadEvent);
-    };
-    e.OnAdOpening = [this, unit] {
-        Trace("B", unit, "shown");
-        Raise(OnAdOpeningEvent);
-    };
+    AttachLoadHandlers(e, unit);
     e.OnAdFailedToShow = [this, unit](const AdError&) {
         Trace("B", unit, "failed");
         Raise(OnAdFailedToShowEvent);

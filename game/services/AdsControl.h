@@ -100,6 +100,7 @@ public:
 private:
     void DispatchReward(std::string_view network);
     void Raise(const std::vector<platform::OperationRef>& event);
+    void AttachLoadHandlers(platform::ads::AdEvents& e, const std::string& unit);
     void Trace(std::string_view network, std::string_view unit, std::string_view what);
     platform::ads::VideoAdNetwork& networkA();
     platform::ads::DisplayAdNetwork& networkB();

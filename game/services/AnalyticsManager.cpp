@@ -2,6 +2,7 @@
 // and hands its log line and trace to the main thread, and touches no scene object.
 #include "game/services/AnalyticsManager.h"
 
+#include "game/services/KeptOnce.h"
 #include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MainThread.h"
@@ -14,17 +15,9 @@ using platform::analytics::DependencyStatus;
 AnalyticsManager* AnalyticsManager::instance = nullptr;
 
 void AnalyticsManager::onCreate() {
-    int live = 0;
-    for (platform::SceneObject* o : engine().scene().objects())
-        for (AnalyticsManager* c : o->getComponents<AnalyticsManager>())
-            if (c->isActiveAndEnabled()) ++live;
-    if (live >= 2) {
-        engine().destroy(object());
-        return;
-    }
+    if (!KeepFirstInstance(*this)) return;
     kept_ = true;
     instance = this;
-    object().keepAcrossScenes();
 }
 
 void AnalyticsManager::onDestroy() {

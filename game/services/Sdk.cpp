@@ -94,7 +94,10 @@ NativeCallback::NativeCallback(std::string_view method) : state_(std::make_share
     state_->method = std::string(method);
     state_->request = ++requestCount;
     platform::JavaVm* vm = platform::JavaVm::running();
-    if (!vm) return;
+    if (!vm) {
+        Report(method, "no JVM is running");
+        return;
+    }
     std::string problem;
     // The proxy's function keeps the state for as long as the Java side keeps the proxy.
     proxy_ = vm->makeProxy(kInterface, [state = state_](const platform::ProxyCall& call) {
@@ -115,7 +118,12 @@ int NativeCallback::requestNumber() const { return state_->request; }
 
 bool Sdk::OnAndroid() { return platform::deviceKind() == platform::DeviceKind::Android; }
 
+// Off Android the answer is ERROR, before the request returns.
 void Sdk::Request(std::string_view method, AdCallback callback) {
+    if (!OnAndroid()) {
+        if (callback) callback(AdState::ERROR);
+        return;
+    }
     NativeCallback proxy(method);
     proxy.setListener(std::move(callback));
     OnMain([method = std::string(method), request = proxy.requestNumber()](platform::Engine& e) {
@@ -136,23 +144,11 @@ void Sdk::Call(std::string_view method) {
     if (!bridge->callStaticVoid(method, "()V", {}, problem)) Report(method, problem);
 }
 
-void Sdk::showVideo(AdCallback callback) {
-    if (!OnAndroid()) {
-        if (callback) callback(AdState::ERROR);
-        return;
-    }
-    Request("showVideo", std::move(callback));
-}
+void Sdk::showVideo(AdCallback callback) { Request("showVideo", std::move(callback)); }
 
 void Sdk::showBanner() { showBanner(nullptr); }
 
-void Sdk::showBanner(AdCallback callback) {
-    if (!OnAndroid()) {
-        if (callback) callback(AdState::ERROR);
-        return;
-    }
-    Request("showBanner", std::move(callback));
-}
+void Sdk::showBanner(AdCallback callback) { Request("showBanner", std::move(callback)); }
 
 void Sdk::hideBanner() {
     if (OnAndroid()) Call("hideBanner");
@@ -180,13 +176,7 @@ void Sdk::hideInter() {
 
 void Sdk::showInterVideo() { showInterVideo(nullptr); }
 
-void Sdk::showInterVideo(AdCallback callback) {
-    if (!OnAndroid()) {
-        if (callback) callback(AdState::ERROR);
-        return;
-    }
-    Request("showInterVideo", std::move(callback));
-}
+void Sdk::showInterVideo(AdCallback callback) { Request("showInterVideo", std::move(callback)); }
 
 void Sdk::showPrivacy() {
     if (OnAndroid()) Call("showPrivacy");

@@ -7,7 +7,7 @@
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
 #include "game/services/AdsControl.h"
-#include "game/services/Sdk.h"
+#include "game/services/RewardedVideo.h"
 #include "game/services/Trace.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/SupplyManager.h"
@@ -150,26 +150,14 @@ void GameMenu::TraceWeaponBar(int selected, const ShootController* shooter) cons
                {{"guns", std::move(guns)}, {"selected", selected}, {"armed", shooter ? shooter->activeWeapon : -1}});
 }
 
-void GameMenu::RequestBonus(const char* which, void (GameMenu::*grant)()) {
-    traceEvent(engine(), "bonus", {{"which", which}, {"what", "request"}});
-    const platform::Ref<GameMenu> self(this);
-    Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
-        // The HUD goes with its scene; an answer for an old scene finds nothing to grant.
-        if (state != Veltis::AdState::SUCC || !self) return;
-        self->startRoutine(self->ShowVideoCbk([self, grant] {
-            if (self) ((*self).*grant)();
-        }));
-    });
-}
-
 platform::Routine GameMenu::ShowVideoCbk(std::function<void()> action) {
     co_await platform::wait(0.1f);
     if (action) action();
 }
 
-void GameMenu::GetCoin() { RequestBonus("coin", &GameMenu::GrantCoin); }
-void GameMenu::GetHat() { RequestBonus("hat", &GameMenu::GrantHat); }
-void GameMenu::GetShield() { RequestBonus("shield", &GameMenu::GrantShield); }
+void GameMenu::GetCoin() { RequestRewardedVideo(*this, "coin", &GameMenu::GrantCoin); }
+void GameMenu::GetHat() { RequestRewardedVideo(*this, "hat", &GameMenu::GrantHat); }
+void GameMenu::GetShield() { RequestRewardedVideo(*this, "shield", &GameMenu::GrantShield); }
 
 void GameMenu::GetHatRW() {
     if (AdsControl* ads = AdsControl::Find(engine(), "GameMenu: GetHatRW")) ads->ShowRWMediation(AdsControl::REWARD_TYPE::HAT);

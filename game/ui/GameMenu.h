@@ -72,8 +72,6 @@ public:
 
 private:
     void LoadSlotData();
-    // The native entry shared by the three bonuses: `grant` runs 0.1 s after each SUCC.
-    void RequestBonus(const char* which, void (GameMenu::*grant)());
     void GrantCoin();
     void GrantHat();
     void GrantShield();

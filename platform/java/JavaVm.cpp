@@ -252,58 +252,61 @@ bool JavaObject::callVoid(std::string_view method, std::string_view signature, c
 
 // --- JavaClass ---
 
-bool JavaClass::callStaticVoid(std::string_view method, std::string_view signature, const std::vector<JavaArg>& args,
-                               std::string& problem) const {
-    JNIEnv* env = threadEnv();
-    if (!env) return noJvm(problem);
-    LocalFrame frame(env);
-    const auto cls = static_cast<jclass>(cls_.ref());
-    jmethodID id = env->GetStaticMethodID(cls, std::string(method).c_str(), std::string(signature).c_str());
-    if (!id) return !takeException(env, method, problem);
-    const auto values = argValues(env, args);
-    env->CallStaticVoidMethodA(cls, id, values.data());
-    return !takeException(env, method, problem);
-}
+namespace {
 
-std::optional<int> JavaClass::callStaticInt(std::string_view method, std::string_view signature,
-                                            const std::vector<JavaArg>& args, std::string& problem) const {
+// Looks up the static method and runs `call(env, cls, id, values)` with the arguments; empty (and
+// why) when the JVM, the method or the call fails.
+template <class Call>
+auto CallStatic(const JavaObject& clsRef, std::string_view method, std::string_view signature,
+                const std::vector<JavaArg>& args, std::string& problem, Call call)
+    -> std::optional<decltype(call(nullptr, nullptr, nullptr, nullptr))> {
     JNIEnv* env = threadEnv();
     if (!env) {
         noJvm(problem);
         return std::nullopt;
     }
     LocalFrame frame(env);
-    const auto cls = static_cast<jclass>(cls_.ref());
+    const auto cls = static_cast<jclass>(clsRef.ref());
     jmethodID id = env->GetStaticMethodID(cls, std::string(method).c_str(), std::string(signature).c_str());
     if (!id) {
         takeException(env, method, problem);
         return std::nullopt;
     }
     const auto values = argValues(env, args);
-    const jint result = env->CallStaticIntMethodA(cls, id, values.data());
+    auto result = call(env, cls, id, values.data());
     if (takeException(env, method, problem)) return std::nullopt;
     return result;
+}
+
+}  // namespace
+
+bool JavaClass::callStaticVoid(std::string_view method, std::string_view signature, const std::vector<JavaArg>& args,
+                               std::string& problem) const {
+    return CallStatic(cls_, method, signature, args, problem,
+                      [](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) {
+                          env->CallStaticVoidMethodA(cls, id, values);
+                          return true;
+                      })
+        .has_value();
+}
+
+std::optional<int> JavaClass::callStaticInt(std::string_view method, std::string_view signature,
+                                            const std::vector<JavaArg>& args, std::string& problem) const {
+    return CallStatic(cls_, method, signature, args, problem,
+                      [](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) -> int {
+                          return env->CallStaticIntMethodA(cls, id, values);
+                      });
 }
 
 std::optional<std::string> JavaClass::callStaticString(std::string_view method, std::string_view signature,
                                                        const std::vector<JavaArg>& args,
                                                        std::string& problem) const {
-    JNIEnv* env = threadEnv();
-    if (!env) {
-        noJvm(problem);
-        return std::nullopt;
-    }
-    LocalFrame frame(env);
-    const auto cls = static_cast<jclass>(cls_.ref());
-    jmethodID id = env->GetStaticMethodID(cls, std::string(method).c_str(), std::string(signature).c_str());
-    if (!id) {
-        takeException(env, method, problem);
-        return std::nullopt;
-    }
-    const auto values = argValues(env, args);
-    auto result = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values.data()));
-    if (takeException(env, method, problem)) return std::nullopt;
-    return stringOf(env, result);
+    return CallStatic(cls_, method, signature, args, problem,
+                      [](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) {
+                          auto s = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, values));
+                          // The text is read only when no exception is pending.
+                          return env->ExceptionCheck() ? std::string() : stringOf(env, s);
+                      });
 }
 
 // --- JavaVm ---
@@ -452,12 +455,6 @@ JavaObject JavaVm::makeProxy(std::string_view interfaceName, ProxyFunction fn, s
         return {};
     }
     return JavaObject(env->NewGlobalRef(proxy));
-}
-
-std::size_t JavaVm::liveProxies() {
-    ProxyTable& table = proxyTable();
-    std::lock_guard lock(table.mutex);
-    return table.functions.size();
 }
 
 void JavaVm::collectGarbage() const {

@@ -112,8 +112,6 @@ public:
     // methods runs `fn`. `fn` lives as long as the Java side can reach the proxy.
     JavaObject makeProxy(std::string_view interfaceName, ProxyFunction fn, std::string& problem) const;
 
-    // Proxy functions still held (for tests of their release).
-    static std::size_t liveProxies();
     // Asks the JVM to collect garbage now (for tests of the release).
     void collectGarbage() const;
 

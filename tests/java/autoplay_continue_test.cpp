@@ -2,7 +2,6 @@
 // speak of): on the lose screen it buys a continue once per level start, through the ad
 // network's video and the native one, and the report shows the bonus.
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/core/Json.h"
@@ -18,9 +17,19 @@ protected:
         GameRun::SetUp();
         std::filesystem::copy(RIDGELINE_SOURCE_ASSETS, dir_ / "assets", std::filesystem::copy_options::recursive);
         const auto level = dir_ / "assets" / "levels" / "Level1.json";
-        std::stringstream text;
-        text << std::ifstream(level).rdbuf();
-        std::ofstream(level) << std::regex_replace(text.str(), std::regex("\"maxHP\": [0-9.]+"), "\"maxHP\": 100000");
+        std::stringstream in;
+        in << std::ifstream(level).rdbuf();
+        std::string text = in.str();
+        const std::string key = "\"maxHP\": ";
+        int changed = 0;
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const std::size_t from = at + key.size();
+            const std::size_t to = text.find_first_not_of("0123456789.", from);
+            text.replace(from, to - from, "100000");
+            ++changed;
+        }
+        ASSERT_GT(changed, 0);
+        std::ofstream(level) << text;
     }
 };
 

@@ -86,15 +86,18 @@ TEST_F(JavaBridge, AnAnswerFromAJavaThreadArrivesOnThatThread) {
 
 TEST_F(JavaBridge, AProxysFunctionIsReleasedOnceJavaDropsIt) {
     std::string problem;
-    const std::size_t before = JavaVm::liveProxies();
+    auto held = std::make_shared<int>(0);  // what the proxy's function keeps alive
+    const std::weak_ptr<int> watch = held;
     {
-        JavaObject proxy = vm().makeProxy("com.veltis.Interface.NativeCallback", [](const ProxyCall&) {}, problem);
+        JavaObject proxy = vm().makeProxy("com.veltis.Interface.NativeCallback",
+                                          [held = std::move(held)](const ProxyCall&) { ++*held; }, problem);
         ASSERT_TRUE(proxy) << problem;
-        EXPECT_EQ(JavaVm::liveProxies(), before + 1);
+        vm().collectGarbage();
+        EXPECT_FALSE(watch.expired()) << "the proxy is still held here";
     }
     EXPECT_TRUE(waitFor([&] {
         vm().collectGarbage();
-        return JavaVm::liveProxies() == before;
+        return watch.expired();
     }));
 }
 

@@ -1,0 +1,24 @@
+// A rewarded bonus's native entry, the same on every owner: ask the native SDK for a video, and
+// 0.1 s after each SUCC (through the owner's ShowVideoCbk) run the grant. Any other answer is
+// ignored; an answer that finds its owner gone (the scene was reloaded) grants nothing.
+#pragma once
+
+#include "game/services/Sdk.h"
+#include "game/services/Trace.h"
+#include "platform/core/Ref.h"
+
+namespace game {
+
+template <class Owner>
+void RequestRewardedVideo(Owner& owner, const char* which, void (Owner::*grant)()) {
+    traceEvent(owner.engine(), "bonus", {{"which", which}, {"what", "request"}});
+    const platform::Ref<Owner> self(&owner);
+    Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
+        if (state != Veltis::AdState::SUCC || !self) return;
+        self->startRoutine(self->ShowVideoCbk([self, grant] {
+            if (self) ((*self).*grant)();
+        }));
+    });
+}
+
+}  // namespace game

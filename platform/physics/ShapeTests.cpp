@@ -268,13 +268,13 @@ Segment segmentOf(const Core& k) {
 
 // A segment grown by `radius` (a capsule, or a sphere when the ends meet) against any shape.
 bool segmentTouches(const Segment& seg, float radius, const CollisionShape& b, const Pose& pb) {
-    const Core k = coreOf(b, pb);
     if (b.kind == ShapeKind::Box) {
         const Quat inv = glm::conjugate(pb.rotation);
         const float d2 = segmentBoxDistance2(inv * (seg.a - pb.position), inv * (seg.b - pb.position),
                                              b.halfExtents);
         return d2 <= radius * radius;
     }
+    const Core k = coreOf(b, pb);
     const Segment other = segmentOf(k);
     const float reach = radius + k.radius;
     return segmentDistance2(seg.a, seg.b, other.a, other.b) <= reach * reach;

@@ -30,7 +30,7 @@ THEMES = {
     "town": dict(sky=("#3f78c2", "#cfe0ea"), ground_sky="#8c8170", sun="#fff2dc", sun_i=1.0, ambient="#8a93a4",
                  fog=(45, 170), ground="#cfc3a6", road="#8d8b86", walls=["#c9b79a", "#b7a489", "#d6c8ae", "#a99a80"],
                  cover="#a89169", prop="#7d8a70"),
-    "dock": dict(sky=("#4c86c9", "#d8e6ee"), ground_sky="#6f7d88", sun="#fff6e6", sun_i=1.05, ambient="#8e9aac",
+    "dock": dict(sky=("#4c86c9", "#d8e6ee"), ground_sky="#6f7d88", sun="#fff6e6", sun_i=0.8, ambient="#6f7a8a",
                  fog=(40, 160), ground="#b9bcbf", road="#9aa0a6", water="#2f6f9a",
                  walls=["#2f7a8c", "#c2863a", "#5d7f3d", "#8c3f3a", "#3a5f8c"], cover="#8c7a5c", prop="#6b6f74"),
     "desert": dict(sky=("#5a8fd0", "#f1e2c4"), ground_sky="#c9a777", sun="#fff0cc", sun_i=1.15, ambient="#a39a88",

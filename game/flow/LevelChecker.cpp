@@ -128,7 +128,7 @@ private:
                                                 std::to_string(segments.size()) + " segments; one path per segment");
         for (std::size_t k = 0; k < paths.size(); ++k) checkPath(member(paths[k], "path"), k, lp + ".playerPathList[" + std::to_string(k) + "].path");
         for (std::size_t s = 0; s < segments.size(); ++s)
-            checkSegment(segments[s], lp + ".levelSegmentList[" + std::to_string(s) + "]");
+            checkSegment(segments[s], lp + ".levelSegmentList[" + std::to_string(s) + "]", s == 0);
     }
 
     void checkPath(const Json& nodes, std::size_t k, const std::string& path) {
@@ -140,7 +140,7 @@ private:
             if (!isSet(nodes[j])) problem(path + "[" + std::to_string(j) + "]", "a path node must be set");
     }
 
-    void checkSegment(const Json& segment, const std::string& path) {
+    void checkSegment(const Json& segment, const std::string& path, bool first) {
         const Json& waves = member(segment, "enemyWaves");
         if (waves.empty()) problem(path + ".enemyWaves", "a segment holds at least one wave");
         for (std::size_t w = 0; w < waves.size(); ++w) {
@@ -152,6 +152,19 @@ private:
                 continue;
             }
             if (checked_.insert(wave.json).second) checkWave(wave);
+            if (first && w == 0) checkOpeningWave(wave);
+        }
+    }
+
+    // The first wave is created with the level, while the start menu shows; a gun car starts
+    // firing before its first frame, so there it would shoot at a player who has not begun.
+    void checkOpeningWave(const ComponentEntry& wave) {
+        const Json& models = member(*wave.json, "enemyModelList");
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            if (!models[i].contains("enemyTemplate") || !models[i]["enemyTemplate"].is_string()) continue;
+            if (component(rootOf(models[i]["enemyTemplate"].get<std::string>()), "", "CarWithGun"))
+                problem(wave.path + ".enemyModelList[" + std::to_string(i) + "]",
+                        "a gun car in the level's first wave fires from the start menu on; put it in a later wave");
         }
     }
 

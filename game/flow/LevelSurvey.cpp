@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "game/enemies/Copter.h"
 #include "game/flow/EnemyWave.h"
@@ -215,11 +213,10 @@ LevelSurvey surveyLevel(platform::Loader& loader, std::string_view resource) {
     LevelSurvey out;
     out.figures.name = stem(std::string(resource));
     const std::filesystem::path file = loader.assetsDir() / (std::string(resource) + ".json");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("object")) return out;
+    // The level as the loader compiles it (one that is a variant, with its base merged in).
+    const std::shared_ptr<const Json> read = loader.document(resource, nullptr);
+    if (!read || !read->is_object() || !read->contains("object")) return out;
+    const Json& doc = *read;
 
     platform::EngineConfig config;
     config.assetsDir = loader.assetsDir();

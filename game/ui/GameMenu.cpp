@@ -175,9 +175,16 @@ void GameMenu::SupplyEffect(const platform::TemplateRef& effect) {
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->supply);
 }
 
+// The panel's close starts the segment's fight; a grant that comes after the player closed the
+// panel already must not start it again (it would count the segment's enemies afresh and skip a
+// wave), so only an open panel is closed.
+void GameMenu::CloseSupplyForGrant() {
+    if (supplyPanel && supplyPanel->activeSelf()) ShowSupply(false);
+}
+
 void GameMenu::GrantCoin() {
     SupplyEffect(coinEffect);
-    ShowSupply(false);
+    CloseSupplyForGrant();
     if (GameManager* gm = GameManager::instance) {
         gm->AddBonusCoin(kBonusCoins);
         gm->ShowCoinUI();
@@ -187,14 +194,14 @@ void GameMenu::GrantCoin() {
 
 void GameMenu::GrantHat() {
     SupplyEffect(hatEffect);
-    ShowSupply(false);
+    CloseSupplyForGrant();
     if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetHat();
     traceEvent(engine(), "bonus", {{"which", "hat"}, {"what", "granted"}});
 }
 
 void GameMenu::GrantShield() {
     SupplyEffect(shieldEffect);
-    ShowSupply(false);
+    CloseSupplyForGrant();
     if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetShield();
     traceEvent(engine(), "bonus", {{"which", "shield"}, {"what", "granted"}});
 }

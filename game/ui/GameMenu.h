@@ -77,6 +77,7 @@ private:
     void GrantShield();
     // The grants' first two steps: the effect at the avatar, and the supply sound.
     void SupplyEffect(const platform::TemplateRef& effect);
+    void CloseSupplyForGrant();
     void SetWeaponSlot(int _value, WeaponSlot& slot);
     // A "weapon_bar" trace event: the guns of the shown items, the selected item, the gun armed.
     void TraceWeaponBar(int selected, const ShootController* shooter) const;

@@ -37,7 +37,7 @@ RIDGELINE_ENUM(FigurePose, {{"Standing", FigurePose::Standing},
                             {"MountedGun", FigurePose::MountedGun},
                             {"Cheering", FigurePose::Cheering}})
 
-enum class FigurePart { Torso, Head, UpperArm, Forearm, Thigh, Shin };
+enum class FigurePart { Torso, Head, UpperArm, Forearm, Thigh, Shin, Helmet };
 
 struct PlacedPart {
     FigurePart part;

@@ -44,8 +44,22 @@ float PoseFigure::timeInPose() const {
     return a ? a->timeInState() : static_cast<float>(engine().time().now);
 }
 
+FigureLayout PoseFigure::layout() const {
+    FigureLayout l = layFigure(currentPose(), timeInPose(), height);
+    if (helmetColor.a <= 0) return l;
+    const auto head = std::find_if(l.parts.begin(), l.parts.end(), [](const PlacedPart& p) { return p.part == FigurePart::Head; });
+    if (head == l.parts.end()) return l;
+    // A dome over the top of the head, in the head sphere's own frame.
+    const glm::mat4 helmet = head->local * glm::translate(glm::mat4(1), Vec3{0, 0.2f, -0.03f}) *
+                             glm::scale(glm::mat4(1), Vec3{1.16f, 0.72f, 1.18f});
+    l.parts.push_back({FigurePart::Helmet, PrimitiveMesh::Sphere, helmet});
+    return l;
+}
+
 Color PoseFigure::colorOf(FigurePart part) const {
     switch (part) {
+        case FigurePart::Helmet:
+            return helmetColor;
         case FigurePart::Head:
         case FigurePart::Forearm:
             return skinColor;

@@ -35,13 +35,15 @@ public:
     Color bodyColor{0.36f, 0.42f, 0.27f, 1};
     Color skinColor{0.87f, 0.70f, 0.55f, 1};
     Color legColor{0.25f, 0.27f, 0.22f, 1};
+    Color helmetColor{0, 0, 0, 0};  // a helmet over the head unless fully transparent
     float height = 1.8f;
     Ref<Transform> rightHand;
 
     // The pose the animator's state names now (Standing without an animator).
     FigurePose currentPose() const;
     float timeInPose() const;
-    FigureLayout layout() const { return layFigure(currentPose(), timeInPose(), height); }
+    // The figure's parts for the current pose, with the helmet when it wears one.
+    FigureLayout layout() const;
     Color colorOf(FigurePart part) const;
     // The pose a state name stands for, by the rules above.
     FigurePose poseFor(std::string_view state) const;
@@ -59,6 +61,7 @@ public:
         f.field("bodyColor", &PoseFigure::bodyColor);
         f.field("skinColor", &PoseFigure::skinColor);
         f.field("legColor", &PoseFigure::legColor);
+        f.field("helmetColor", &PoseFigure::helmetColor);
         f.field("height", &PoseFigure::height);
         f.field("rightHand", &PoseFigure::rightHand);
     }

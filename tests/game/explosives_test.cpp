@@ -85,17 +85,19 @@ Json Wave(const std::string& name, const std::vector<Enemy>& enemies, float dela
             {"children", points}};
 }
 
-// A level of two waves: the first holds `first`, the second one trooper a second later; `extra`
-// objects (barrels, zones) stand beside them.
+// A level of three waves: an opener of one trooper far off (a level's first wave stands while the
+// start menu shows, and may hold no gun car), then `first`, then one trooper a second later;
+// `extra` objects (barrels, zones) stand beside them.
 std::string ExplosivesLevel(const std::vector<Enemy>& first, const std::vector<Json>& extra) {
     Json children = Json::array({{{"id", "n"}, {"name", "Node"}, {"position", Place({0, 0, 1})}},
+                                 Wave("Opener", {{"templates/Opener", "Soldier", {-12, 0, 24}}}, 0),
                                  Wave("Wave0", first, 0),
                                  Wave("Wave1", {{"templates/Trooper", "Soldier", {-10, 0, 20}}}, 1)});
     for (const Json& e : extra) children.push_back(e);
     const Json level = {{"object",
                          {{"id", "level"}, {"name", "Level1"},
                           {"components", Json::array({{{"type", "GameLevelData"}, {"reward", 1}, {"playerHP", 100},
-                                                       {"levelSegmentList", Json::array({{{"enemyWaves", {"#Wave0", "#Wave1"}}}})},
+                                                       {"levelSegmentList", Json::array({{{"enemyWaves", {"#Opener", "#Wave0", "#Wave1"}}}})},
                                                        {"playerPathList", Json::array({{{"path", {"#n"}}}})}}})},
                           {"children", children}}}};
     return level.dump();
@@ -118,6 +120,9 @@ class Explosives : public ::testing::Test {
 protected:
     void Play(const std::vector<Enemy>& first, const std::vector<Json>& extra) {
         assets.write("templates/Trooper", kTaggedEnemy);
+        std::string opener = kTaggedEnemy;
+        opener.replace(opener.find("\"Trooper\""), 9, "\"Opener\"");
+        assets.write("templates/Opener", opener);
         assets.write("templates/TestCar", kCar);
         assets.write("templates/TestBullet", kBullet);
         assets.write("templates/CarBoom", R"({"object": {"name": "CarBoom"}})");
@@ -134,9 +139,24 @@ protected:
         auto& audio = sounds.addComponent<game::AudioManager>();
         audio.bombAudio = &bomb;
         audio.carBomb = &carBomb;
-        live = game->enemies();
         game->gm().TapToPlay();
         game->step();
+        game->kill(*game->enemies().at(0));  // the opener: the wave under test comes in the next frame
+        mark_ = game->events().size();
+        game->step();
+        for (platform::SceneObject* o : game->engine.scene().objects())
+            if (o->getComponent<game::EnemyBase>() && o->name() != "Opener" && !o->transform().parent())
+                live.push_back(o->getComponent<flowtest::TestEnemy>());
+        game->step();
+    }
+
+    // The events of `type` from the wave under test on.
+    std::vector<Json> Events(const std::string& type) const {
+        std::vector<Json> out;
+        const auto all = game->events();
+        for (std::size_t i = mark_; i < all.size(); ++i)
+            if (all[i]["type"] == type) out.push_back(all[i]);
+        return out;
     }
 
     void Shoot(const char* objectPath, float damage, Vec3 at = {0, 1, 0}) {
@@ -156,7 +176,8 @@ protected:
 
     AssetsCopy assets;
     std::unique_ptr<FlowGame> game;
-    std::vector<flowtest::TestEnemy*> live;  // the first wave as created (cars show as null)
+    std::vector<flowtest::TestEnemy*> live;  // the wave under test as created (cars show as null)
+    std::size_t mark_ = 0;
 };
 
 TEST_F(Explosives, FourHitsOfTwentyOrOneOfAHundredSetABarrelOff) {
@@ -180,7 +201,7 @@ TEST_F(Explosives, FourHitsOfTwentyOrOneOfAHundredSetABarrelOff) {
             EXPECT_EQ(barrel->dead, c.explodesOn == static_cast<int>(i) + 1) << "after hit " << i + 1;
             if (barrel->dead) break;
         }
-        EXPECT_EQ(game->events("explosion").size(), c.explodesOn ? 1u : 0u);
+        EXPECT_EQ(Events("explosion").size(), c.explodesOn ? 1u : 0u);
         EXPECT_EQ(Plays("explosion"), c.explodesOn ? 1 : 0);
         game->step();
         EXPECT_EQ(game->find("Level1/Barrel") == nullptr, c.explodesOn != 0) << "gone at the end of the frame";
@@ -197,7 +218,7 @@ TEST_F(Explosives, TheBlastReachesSoldiersWithinFourMetresOfTheObjectNotOfTheHit
     EXPECT_TRUE(Dead(0)) << "3.9 m";
     EXPECT_FALSE(Dead(1)) << "4.1 m";
     EXPECT_FALSE(Dead(2));
-    const auto blast = game->events("explosion");
+    const auto blast = Events("explosion");
     ASSERT_EQ(blast.size(), 1u);
     EXPECT_EQ(blast[0]["object"], "Level1/Barrel");
     EXPECT_EQ(blast[0]["victims"], Json::array({live[0]->TraceId()}));
@@ -205,7 +226,7 @@ TEST_F(Explosives, TheBlastReachesSoldiersWithinFourMetresOfTheObjectNotOfTheHit
     const auto effects = Named("Boom");
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->transform().position(), hitAt) << "the effect where the shot hit";
-    const auto deaths = game->events("enemy_dead");
+    const auto deaths = Events("enemy_dead");
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0]["how"], "blast");
     game->runFor(2.1);
@@ -218,11 +239,11 @@ TEST_F(Explosives, TwoBlastKillsLowerTheCountByTwoAndStartTheNextWaveOnce) {
     const int before = game->level().currentEnemyInSegment;
     Shoot("Level1/Barrel", 100);
     EXPECT_EQ(game->level().currentEnemyInSegment, before - 2);
-    EXPECT_EQ(game->level().currentWave, 1) << "moved on from within the blast";
+    EXPECT_EQ(game->level().currentWave, 2) << "moved on from within the blast";
     game->runFor(1.5);
-    const auto waves = game->events("wave");
+    const auto waves = Events("wave");
     int created = 0;
-    for (const auto& w : waves) created += w["wave"] == 1 && w["what"] == "created";
+    for (const auto& w : waves) created += w["wave"] == 2 && w["what"] == "created";
     EXPECT_EQ(created, 1);
 }
 
@@ -232,7 +253,7 @@ TEST_F(Explosives, NothingHurtsThePlayerOrOtherBarrels) {
     Shoot("Level1/Barrel", 100);
     game->step();
     EXPECT_EQ(game->gm().currentPlayerHP, health) << "the player 2 m away takes nothing";
-    EXPECT_TRUE(game->events("player_hit").empty());
+    EXPECT_TRUE(Events("player_hit").empty());
     ASSERT_NE(game->find("Level1/Other"), nullptr);
     EXPECT_FALSE(game->find("Level1/Other")->getComponent<game::Explorer>()->dead);
 }
@@ -273,12 +294,12 @@ TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     EXPECT_TRUE(car->dead);
     EXPECT_TRUE(game->find("TestCar/Body/Wreck")->activeSelf());
     std::vector<std::string> causes;
-    for (const auto& e : game->events("enemy_dead")) causes.push_back(e["how"]);
+    for (const auto& e : Events("enemy_dead")) causes.push_back(e["how"]);
     EXPECT_EQ(causes, (std::vector<std::string>{"kill_zone", "kill_zone"}));
 
     game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
     EXPECT_TRUE(Dead(2)) << "3.7 m from the pit";
-    EXPECT_EQ(game->events("enemy_dead").back()["how"], "blast");
+    EXPECT_EQ(Events("enemy_dead").back()["how"], "blast");
 }
 
 TEST_F(Explosives, AZoneBlastWithNothingInReachDoesNothingAtAll) {
@@ -286,7 +307,7 @@ TEST_F(Explosives, AZoneBlastWithNothingInReachDoesNothingAtAll) {
     platform::CaptureLog log(game->engine.log());
     game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_TRUE(game->events("explosion").empty());
+    EXPECT_TRUE(Events("explosion").empty());
 }
 
 int Bullets(FlowGame& g) {
@@ -318,8 +339,8 @@ TEST_F(Explosives, AGunCarsDeathExplodesCountsAndMovesOnToTheNextWave) {
     EXPECT_EQ(Plays("car_blast"), 1);
     EXPECT_EQ(Named("CarBoom").size(), 1u);
     EXPECT_EQ(game->level().currentEnemyInSegment, before - 1);
-    EXPECT_EQ(game->level().currentWave, 1) << "the last of its wave";
-    const auto deaths = game->events("enemy_dead");
+    EXPECT_EQ(game->level().currentWave, 2) << "the last of its wave";
+    const auto deaths = Events("enemy_dead");
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0]["enemy"], "CarWithGun");
     EXPECT_EQ(deaths[0]["how"], "shot");

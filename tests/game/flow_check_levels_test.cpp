@@ -120,6 +120,9 @@ TEST(FlowCheckLevels, EachDataLimitIsNamedWithItsPath) {
                  {{"id", "heli"}, {"name", "Heli"}, {"components", {{{"type", "Copter"}, {"copStartPos", "#n00"}}}}});
          },
          ".copStopPos", "a helicopter needs its copStopPos"},
+        {"a gun car in the first wave",
+         [](Json& l) { wave(l, 3)["enemyModelList"][0]["enemyTemplate"] = "templates/GunlessCar"; },
+         ".enemyModelList[0]", "fires from the start menu on"},
         {"a gun car without its gun",
          [](Json& l) { wave(l, 4)["enemyModelList"][0]["enemyTemplate"] = "templates/GunlessCar"; },
          ".enemyModelList[0].enemyTemplate", "needs its gun"},

@@ -164,6 +164,23 @@ TEST_F(Bonus, FiveTimesTheRewardOnTopOfTheWinAndTheNextLevel) {
     EXPECT_EQ(store().get("CurrentLevel"), 4);
 }
 
+TEST_F(Bonus, ACoinGrantAfterThePanelWasClosedDoesNotStartTheSegmentAgain) {
+    javatest::ConfigureSdk(1, true, 0, 200);
+    StartWithTrace(0);
+    OpenSupplyPanel();
+    hud().GetCoin();
+    hud().CloseSupply();  // before the answer
+    ASSERT_EQ(gm().currentGameState, GAME_STATE::COVER);
+    level().currentEnemyInSegment -= 1;  // one enemy of the segment has died meanwhile
+    const int left = level().currentEnemyInSegment;
+    gm().currentGameState = GAME_STATE::SHOOTING;
+    StepUntilAnswered();
+    engine().runFor(0.15);
+    EXPECT_EQ(store().get("Coin"), 100);
+    EXPECT_EQ(level().currentEnemyInSegment, left);
+    EXPECT_EQ(gm().currentGameState, GAME_STATE::SHOOTING);
+}
+
 TEST_F(Bonus, EachSuccessGrantsOnceAndEachPressIsItsOwnRequest) {
     javatest::ConfigureSdk(1, true, 0, 10);
     StartWithTrace(0);

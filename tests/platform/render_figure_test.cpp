@@ -48,4 +48,31 @@ TEST(RenderFigure, HandFollowsTheStateAndStaysPutAtRest) {
 }
 
 }  // namespace
+TEST(RenderFigure, AHelmetSitsOnTheHeadInEveryPoseOnlyWhenItHasAColour) {
+    Engine engine;
+    SceneObject& figure = engine.scene().createObject("Figure");
+    Animator& animator = figure.addComponent<Animator>();
+    PoseFigure& pose = figure.addComponent<PoseFigure>();
+    const auto part = [](const FigureLayout& l, FigurePart which) -> const PlacedPart* {
+        for (const PlacedPart& p : l.parts)
+            if (p.part == which) return &p;
+        return nullptr;
+    };
+    EXPECT_FALSE(part(pose.layout(), FigurePart::Helmet)) << "bare-headed by default";
+    pose.helmetColor = Color{0.3f, 0.33f, 0.19f, 1};
+    for (const char* state : {"Standing", "Crouched", "Running", "FallBackward"}) {
+        SCOPED_TRACE(state);
+        animator.crossFade(state);
+        const FigureLayout l = pose.layout();
+        const PlacedPart* head = part(l, FigurePart::Head);
+        const PlacedPart* helmet = part(l, FigurePart::Helmet);
+        ASSERT_TRUE(head && helmet);
+        const Vec3 headAt{head->local[3]}, helmetAt{helmet->local[3]};
+        const Vec3 up = glm::normalize(Vec3{head->local[1]});
+        EXPECT_GT(glm::dot(helmetAt - headAt, up), 0.02f) << "over the top of the head";
+        EXPECT_LT(glm::length(helmetAt - headAt), 0.1f) << "on it, not beside it";
+        EXPECT_EQ(pose.colorOf(FigurePart::Helmet), pose.helmetColor);
+    }
+}
+
 }  // namespace platform

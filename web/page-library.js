@@ -13,9 +13,7 @@ mergeInto(LibraryManager.library, {
   },
 
   ridgeline_page_run_ended: function (status) {
-    Module.page.ended = true;
-    Module.page.status = status;
-    if (Module.page.onEnd) Module.page.onEnd(status);
+    Module.page.onEnd(status);
   },
 
   ridgeline_page_audio_pause: function (paused) {

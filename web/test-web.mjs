@@ -116,6 +116,69 @@ await check('the page loads and draws with no console error', async () => {
   await context.close();
 });
 
+await check('a bad value in the query string stops the game with its message on the page', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?level=0');
+  const end = Date.now() + 60000;
+  let s;
+  while (!(s = await state(page)) || !s.ended) {
+    expect(Date.now() < end, 'the run did not end');
+    await sleep(200);
+  }
+  expect(s.status === 2, `status ${s.status}`);
+  const shown = await page.evaluate(() => document.getElementById('problem').textContent);
+  expect(shown.includes('--level'), `the page shows "${shown}"`);
+  await fresh.close();
+});
+
+// The start menu's play control, as a share of the screen (540 x 960 here).
+const playAt = [0.5, 0.663];
+const events = async (page) => ((await page.evaluate(() => window.ridgeline.trace())) || '')
+  .trim().split('\n').filter((l) => l).map((l) => JSON.parse(l));
+for (const [how, press] of [
+  ['a touch', (page, x, y) => page.touchscreen.tap(x, y)],
+  ['the mouse', (page, x, y) => page.mouse.click(x, y)],
+]) {
+  await check(`${how} on the play control starts the level`, async () => {
+    const fresh = await browser.createBrowserContext();
+    const page = await open(fresh, '?trace');
+    await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+    expect(!(await events(page)).some((e) => e.type === 'state' && e.from === 'READY'), 'left READY untouched');
+    await press(page, 540 * playAt[0], 960 * playAt[1]);
+    await until(page, 'a frame after the press', (s) => s.drawn >= 20, 30);
+    const end = Date.now() + 10000;
+    while (!(await events(page)).some((e) => e.type === 'state' && e.from === 'READY')) {
+      expect(Date.now() < end, 'the game stayed READY after the press');
+      await sleep(200);
+    }
+    expect(page.problems.length === 0, page.problems.join('; '));
+    await fresh.close();
+  });
+}
+
+await check('a hidden page steps no frames and goes on when shown again', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?trace');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  const show = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await show(true);
+  const hidden = await state(page);
+  await sleep(1500);
+  const later = await state(page);
+  expect(later.drawn <= hidden.drawn + 1, `${later.drawn - hidden.drawn} frames while hidden`);
+  await show(false);
+  await until(page, 'frames after showing again', (s) => s.drawn >= later.drawn + 5, 30);
+  const lines = (await events(page)).filter((e) => e.type === 'log').map((e) => e.text);
+  expect(lines.includes('page: hidden; paused') && lines.includes('page: back; resumed'),
+         'the trace lacks the pause and the resume');
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
 const context = await browser.createBrowserContext();
 let report = null;
 await check(`?autoplay&levels=1 wins level 1; the frame at ${shotAt} s is not blank`, async () => {
@@ -137,7 +200,7 @@ await check(`?autoplay&levels=1 wins level 1; the frame at ${shotAt} s is not bl
   expect(report && report.levels && report.levels.length === 1, 'no report of one level');
   const level = report.levels[0];
   expect(level.level === 1 && level.outcome === 'win', `level ${level.level} ended: ${level.outcome}`);
-  const trace = (await page.evaluate(() => window.ridgeline.trace())).trim().split('\n').map((l) => JSON.parse(l));
+  const trace = await events(page);
   expect(trace.some((e) => e.type === 'screen' && e.which === 'win'), 'the trace shows no win screen');
   expect(level.coins_after > 0, `no coins after the win (${level.coins_after})`);
   await until(page, 'the saved progress in the browser storage', (s) => !s.syncing && s.persisted === s.writes, 30);
@@ -156,12 +219,12 @@ await check('a reload keeps the coins and the level reached', async () => {
 });
 await context.close();
 
-await check('a fresh profile starts with no coins', async () => {
+await check('a fresh profile starts at level 1', async () => {
   const fresh = await browser.createBrowserContext();
   const page = await open(fresh, '');
   await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
-  const coins = await page.evaluate(() => ridgeline.stored('Coin'));
-  expect(coins === 0, `${coins} coins in a fresh profile`);
+  const level = await page.evaluate(() => ridgeline.stored('CurrentLevel'));
+  expect(level <= 1, `a fresh profile is to play level ${level}`);
   await fresh.close();
 });
 

@@ -67,8 +67,6 @@ JavaObject JavaVm::makeProxy(std::string_view, ProxyFunction, std::string& probl
     return {};
 }
 
-std::size_t JavaVm::liveProxies() { return 0; }
-
 void JavaVm::collectGarbage() const {}
 
 }  // namespace platform

@@ -129,15 +129,17 @@ void makeTableIfEmpty(const SqliteConnection& db) {
     }
 }
 
-// Held while a file judged unusable is looked at again and set aside, so that of several games
-// starting at once one sets it aside and the others find the fresh file it made. Without a lock
-// (the directory cannot be opened or locked), setting aside goes on unguarded.
+// Held exclusively while a file judged unusable is looked at again and set aside, so that of
+// several games starting at once one sets it aside and the others find the fresh file it made;
+// held shared while a game takes its first look, because a file moved away under an open
+// connection makes that connection take the new file's journal for its own. Without a lock (the
+// directory cannot be opened or locked), opening and setting aside go on unguarded.
 class DirLock {
 public:
-    explicit DirLock(const fs::path& dir)
+    DirLock(const fs::path& dir, int mode)
         : fd_(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ < 0) return;
-        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+        while (flock(fd_, mode) != 0 && errno == EINTR) {}
     }
     ~DirLock() {
         if (fd_ >= 0) close(fd_);  // closing releases the lock
@@ -361,6 +363,7 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
 SqliteStore::SqliteStore(const fs::path& file, StoreLog log) {
     std::string reason;
     try {
+        const DirLock shared(file.parent_path(), LOCK_SH);
         impl_ = Impl::openChecked(file, log);
         return;
     } catch (const Unusable& unusable) {
@@ -368,7 +371,7 @@ SqliteStore::SqliteStore(const fs::path& file, StoreLog log) {
     }
     // Another game may have judged the same file a moment ago and already put a fresh one in its
     // place: look again under the lock, and never set aside a file that passes.
-    const DirLock lock(file.parent_path());
+    const DirLock lock(file.parent_path(), LOCK_EX);
     try {
         impl_ = Impl::openChecked(file, log);
         return;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "platform/render/TextRasterizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -56,12 +58,12 @@ std::optional<Picture> readPng(const fs::path& file) {
     return p;
 }
 
-bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 class ShowcaseScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+        if (!VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display_->started()) << "Xvfb did not start";
         dir_ = fs::temp_directory_path() / ("ridgeline-shot-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
@@ -74,7 +76,7 @@ protected:
     // Runs the game for one screenshot; its exit status.
     int shoot(const fs::path& png, const std::string& extra = "", const std::string& window = "540x960") {
         // The GL driver's own allocations at exit are not ours to chase under the leak checker.
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+        const std::string cmd = "DISPLAY=" + display_->name() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 '" +
                                 std::string(RIDGELINE_BINARY) + "' --scene showcase --window " + window + " --data-dir '" +
                                 (dir_ / "data").string() + "' --screenshot '" + png.string() + "' " + extra +
                                 " >'" + (dir_ / "log.txt").string() + "' 2>&1";
@@ -92,6 +94,7 @@ protected:
     }
 
     fs::path dir_;
+    std::unique_ptr<VirtualDisplay> display_;
 };
 
 // Where the labels are laid out at the screenshot's size, from the same scene file.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,13 +22,12 @@
 #include <unistd.h>
 
 #include "support/GameRun.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-bool haveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 // Waits for `done` up to a generous bound (a slow machine still passes); false on giving up.
 bool eventually(const std::function<bool()>& done) {
@@ -44,30 +44,11 @@ protected:
     LiveWindow() : GameRun("window") {}
 
     void SetUp() override {
-        if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+        if (!VirtualDisplay::available()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
         GameRun::SetUp();
-        // Xvfb picks a free display and writes its number to the pipe.
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        xvfb_ = ::fork();
-        if (xvfb_ == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-        x_ = XOpenDisplay(display_.c_str());
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display_->started()) << "Xvfb did not start";
+        x_ = XOpenDisplay(display_->name().c_str());
         ASSERT_NE(x_, nullptr);
     }
     void TearDown() override {
@@ -76,10 +57,7 @@ protected:
             ::waitpid(game_, nullptr, 0);
         }
         if (x_) XCloseDisplay(x_);
-        if (xvfb_ > 0) {
-            ::kill(xvfb_, SIGTERM);
-            ::waitpid(xvfb_, nullptr, 0);
-        }
+        display_.reset();
         GameRun::TearDown();
     }
 
@@ -91,7 +69,7 @@ public:  // for the cases' actions
                                 (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
         game_ = ::fork();
         if (game_ == 0) {
-            ::setenv("DISPLAY", display_.c_str(), 1);
+            ::setenv("DISPLAY", display_->name().c_str(), 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             // The GL driver's own allocations at exit are not ours to chase under the leak checker.
             ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -184,10 +162,9 @@ public:  // for the cases' actions
         return "";
     }
 
-    std::string display_;
+    std::unique_ptr<VirtualDisplay> display_;
     Display* x_ = nullptr;
     Window window_ = 0;
-    pid_t xvfb_ = 0;
     pid_t game_ = 0;
 };
 

@@ -276,6 +276,33 @@ TEST_F(ObjectModel, ComponentsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
     EXPECT_EQ(j[1], "spawned.update");
 }
 
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Other : Component {};
+}  // namespace
+
+// Lookups by type find a component of that type or of one derived from it, the same way the
+// first time and every time after.
+TEST_F(ObjectModel, ComponentsAreFoundByTheirTypeOrABaseOfIt) {
+    SceneObject& round = engine.scene().createObject("Round");
+    Round& r = round.addComponent<Round>();
+    SceneObject& plain = engine.scene().createObject("Plain");
+    Shape& s = plain.addComponent<Shape>();
+    Other& o = plain.addComponent<Other>();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(round.getComponent<Shape>(), &r);
+        EXPECT_EQ(round.getComponent<Round>(), &r);
+        EXPECT_EQ(round.getComponent<Other>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Shape>(), &s);
+        EXPECT_EQ(plain.getComponent<Round>(), nullptr) << "a base is not the derived type";
+        EXPECT_EQ(plain.getComponent<Other>(), &o);
+        EXPECT_EQ(plain.getComponents<Component>().size(), 3u) << "with the transform";
+        EXPECT_EQ(round.getComponents<Shape>(), std::vector<Shape*>{&r});
+    }
+}
+
 TEST(RandomSource, RangesAndSeeds) {
     Random a(42), b(42);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(a.range(-1, 1), b.range(-1, 1));

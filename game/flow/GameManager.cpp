@@ -17,6 +17,7 @@
 #include "game/services/Trace.h"
 #include "game/services/UiTrace.h"
 #include "game/ui/GameMenu.h"
+#include "game/ui/HudFeedback.h"
 #include "game/ui/OpenScene.h"
 #include "game/ui/SupplyManager.h"
 #include "game/ui/UIManager.h"
@@ -167,6 +168,7 @@ void GameManager::AddDamageToPlayer(float damage) {
     TakeDamageInLayers(damage);
     traceEvent(engine(), "player_hit",
                {{"damage", damage}, {"helmet", currentHat}, {"shield", currentShield}, {"health", currentPlayerHP}});
+    if (uiManager && uiManager->feedback) uiManager->feedback->ShowHurtFlash();
 }
 
 // Each layer takes the whole damage of the hit; what empties a layer goes on whole to the next.
@@ -226,6 +228,7 @@ void GameManager::TapToPlay() {
     }
     levelData->ActiveEnemies();
     if (uiManager) uiManager->ShowStartMenu(false);
+    if (uiManager && uiManager->feedback) uiManager->feedback->ShowTitleCard(GetCurrentLevel());
 }
 
 void GameManager::onUpdate() {

@@ -4,6 +4,9 @@
 #include <glm/geometric.hpp>
 
 #include "game/enemies/HitReceiver.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/HudFeedback.h"
+#include "game/ui/UIManager.h"
 #include "game/services/Trace.h"
 #include "platform/core/Messages.h"
 
@@ -22,7 +25,10 @@ int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, fl
         const int takers = target ? platform::sendUpwards<HitReceiver>(*target, [](HitReceiver&) {}) : 0;
         return nlohmann::json{{"weapon", weapon}, {"hit", takers > 0}, {"damage", damage}, {"target", tracePath(target)}};
     });
-    return target ? SendHitCallback(*target, *hit) : 0;
+    const int took = target ? SendHitCallback(*target, *hit) : 0;
+    if (took > 0 && GameManager::instance && GameManager::instance->uiManager && GameManager::instance->uiManager->feedback)
+        GameManager::instance->uiManager->feedback->ShowHitMarker();
+    return took;
 }
 
 }  // namespace game

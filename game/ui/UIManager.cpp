@@ -8,6 +8,7 @@
 #include "game/ui/GameLose.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameWin.h"
+#include "game/ui/HudFeedback.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -126,6 +127,7 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("maskPanel", &UIManager::maskPanel);
     f.field("startMenu", &UIManager::startMenu);
     f.field("shopMenu", &UIManager::shopMenu);
+    f.field("feedback", &UIManager::feedback);
     f.op("NextLevel", &UIManager::NextLevel);
     f.op("Replay", &UIManager::Replay);
     f.op("HideLose", &UIManager::HideLose);

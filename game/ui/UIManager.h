@@ -12,6 +12,7 @@ namespace game {
 class GameMenu;
 class GameWin;
 class GameLose;
+class HudFeedback;
 
 class UIManager : public platform::Component {
 public:
@@ -21,6 +22,7 @@ public:
     platform::Ref<platform::SceneObject> maskPanel;
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
+    platform::Ref<HudFeedback> feedback;  // may be empty
 
     void ShowStartMenu(bool status);
     void ShowShopMenu(bool show);

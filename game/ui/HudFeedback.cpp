@@ -1,0 +1,49 @@
+// The HUD's short-lived marks and their timers.
+#include "game/ui/HudFeedback.h"
+
+#include "game/ui/GameMenu.h"
+#include "platform/core/Engine.h"
+
+namespace game {
+
+void HudFeedback::ShowHitMarker() { Show(hitMarker, hitLeft_, hitMarkerSeconds); }
+
+void HudFeedback::ShowHurtFlash() { Show(hurtFlash, hurtLeft_, hurtFlashSeconds); }
+
+void HudFeedback::ShowTitleCard(int level) {
+    if (titleText) titleText->text = GameMenu::LevelTitle(level);
+    Show(titleCard, titleLeft_, titleCardSeconds);
+}
+
+void HudFeedback::Show(const platform::Ref<platform::SceneObject>& object, float& left, float seconds) {
+    if (!object || seconds <= 0) return;
+    object->setActive(true);
+    left = seconds;
+}
+
+void HudFeedback::Tick(const platform::Ref<platform::SceneObject>& object, float& left, float dt) {
+    if (left <= 0) return;
+    left -= dt;
+    if (left <= 0 && object) object->setActive(false);
+}
+
+void HudFeedback::onUpdate() {
+    const float dt = engine().time().dt;
+    Tick(hitMarker, hitLeft_, dt);
+    Tick(hurtFlash, hurtLeft_, dt);
+    Tick(titleCard, titleLeft_, dt);
+}
+
+void HudFeedback::describe(platform::Fields<HudFeedback>& f) {
+    f.field("hitMarker", &HudFeedback::hitMarker);
+    f.field("hurtFlash", &HudFeedback::hurtFlash);
+    f.field("titleCard", &HudFeedback::titleCard);
+    f.field("titleText", &HudFeedback::titleText);
+    f.field("hitMarkerSeconds", &HudFeedback::hitMarkerSeconds);
+    f.field("hurtFlashSeconds", &HudFeedback::hurtFlashSeconds);
+    f.field("titleCardSeconds", &HudFeedback::titleCardSeconds);
+}
+
+RIDGELINE_COMPONENT(HudFeedback)
+
+}  // namespace game

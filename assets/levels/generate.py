@@ -142,20 +142,20 @@ class Level:
         if not self.jeep:
             self.add_cover(self.pos, self.head)
         wave_ids = []
-        for w, spec in enumerate(waves):
-            wave_ids.append("#" + self.wave(s, w, spec))
+        for w, plan in enumerate(waves):
+            wave_ids.append("#" + self.wave(s, w, plan))
         self.segments.append({"enemyWaves": wave_ids})
         return ids
 
-    def wave(self, s, w, spec):
-        """spec: dict(kinds=[...], delay=..., spread=..., ahead=..., heli=False, barrel=False, zone=False)."""
+    def wave(self, s, w, plan):
+        """plan: dict(kinds=[...], delay=..., spread=..., ahead=..., heli=False, barrel=False, zone=False)."""
         wid = "wave%d_%d" % (s, w)
         stop, h = self.pos, self.head
-        kinds = spec["kinds"]
-        ahead = spec.get("ahead", 15)
-        spread = spec.get("spread", 3.5)
+        kinds = plan["kinds"]
+        ahead = plan.get("ahead", 15)
+        spread = plan.get("spread", 3.5)
         gens, patrols, models, children = [], [], [], []
-        centre = self.at(stop, h, ahead, spec.get("side", 0))
+        centre = self.at(stop, h, ahead, plan.get("side", 0))
         self.clear(centre, spread + 5)
         n = len(kinds)
         heli = "heli" in kinds
@@ -176,13 +176,13 @@ class Level:
                 jitter = self.rng.uniform(-1.5, 1.5)
                 pt = self.at(centre, h, back * 0.6 + jitter, side)
                 patrols.append((pt[0], 0, pt[1]))
-        if spec.get("zone"):
+        if plan.get("zone"):
             # Patrol points round the minefield, its detonator to the side.
             z = self.at(centre, h, 0, 0)
             self.props.append({"name": "Minefield", "template": "templates/props/KillZone", "position": v(z[0], 0, z[1]),
                                "rotation": [0, round(math.degrees(math.atan2(h[0], h[1])), 1), 0]})
             patrols = [(z[0] + dx, 0, z[1] + dz) for dx, dz in ((-0.9, -0.6), (0.9, -0.5), (0, 0.9))] + patrols[3:]
-        if spec.get("barrel"):
+        if plan.get("barrel"):
             b = self.at(centre, h, 0.5, 0)
             self.props.append({"name": "Barrel", "template": "templates/props/ExplosiveBarrel", "position": v(b[0], 0.6, b[1]),
                                "scale": [0.8, 0.6, 0.8]})
@@ -191,7 +191,7 @@ class Level:
             p = self.at(centre, h, 0, 0)
             patrols.append((p[0], 0, p[1]))
         comp = {"type": "EnemyWave", "enemyGenPoint": [], "enemyPatrolPoint": [], "enemyModelList": models,
-                "isInCop": heli and all(k == "heli" for k in kinds), "delayGenerate": spec.get("delay", 1.0)}
+                "isInCop": heli and all(k == "heli" for k in kinds), "delayGenerate": plan.get("delay", 1.0)}
         for i, g in enumerate(gens):
             gid = "%s_gen%d" % (wid, i)
             comp["enemyGenPoint"].append("#" + gid)

@@ -86,7 +86,8 @@ void ShopMenu::UnlockGun() {
         const int c = tx.get(SaveKeys::Coin);
         if (c < p) return;
         // A balance exactly equal to the price is enough and leaves 0.
-        tx.set(SaveKeys::Coin, static_cast<int>(std::clamp<long long>(static_cast<long long>(c) - p, INT_MIN, INT_MAX)));
+        // The store's add holds the balance at the 32-bit limits; only INT_MIN has no negation.
+        tx.add(SaveKeys::Coin, -std::max(p, -INT_MAX));
         offer->SetUnlock(tx, 1);
         paid = true;
     });

@@ -17,6 +17,9 @@ constexpr int kShopBuy = 40;
 constexpr int kShopEquip = 41;
 constexpr int kShopBack = 42;
 constexpr int kBarItem = 50;  // + the item's position
+// Weapon-bar taps per level start: one per supply close is the rule, and taps that do not take
+// must not keep the bot in cover for ever.
+constexpr int kMostBarTaps = 12;
 constexpr int kLoadoutSize = 4;
 constexpr const char* kEquipLabel = "装备";  // the equip button of an owned gun not in the loadout
 constexpr const char* kEquippedLabel = "已装备";  // and of one in it
@@ -45,6 +48,7 @@ BotMove BotBrain::decide(const BotSenses& s) {
         step_ = ShopStep::Look;
         pick_ = -1;
         shopTaps_ = 0;
+        barTaps_ = 0;
     }
     if (s.shop) return shop(s);
     if (s.control == BotControl::Play && s.shopControlAt && !shopped_ && wantsShop(s.hudCoins))
@@ -52,8 +56,11 @@ BotMove BotBrain::decide(const BotSenses& s) {
     if (s.control != BotControl::None) return tapControl(s);
     if (s.state && (*s.state == GAME_STATE::COVER || *s.state == GAME_STATE::SHOOTING)) {
         // In cover, the dearest gun goes into the hand before leaning out.
-        if (const int k = fingerDown_ ? -1 : betterGunItem(s); k >= 0)
-            return tapAfterReaction(kBarItem + k, s.weaponBar[static_cast<std::size_t>(k)].at, s.now);
+        if (const int k = fingerDown_ || barTaps_ >= kMostBarTaps ? -1 : betterGunItem(s); k >= 0) {
+            BotMove m = tapAfterReaction(kBarItem + k, s.weaponBar[static_cast<std::size_t>(k)].at, s.now);
+            if (m.kind == BotMove::Tap) ++barTaps_;
+            return m;
+        }
         seenTarget_ = -1;
         return fight(s);
     }

@@ -163,6 +163,7 @@ private:
     int pick_ = -1;                // the offer to buy on this visit
     int drop_ = -1;                // the offer taken out of a full loadout for it
     int shopTaps_ = 0;             // taps in the shop on this visit
+    int barTaps_ = 0;              // weapon-bar taps since this level start
     std::vector<Offer> offers_;    // what the bot remembers of the shop's offers
 };
 

@@ -11,17 +11,6 @@
 
 namespace game {
 
-namespace {
-
-platform::Vec2 CentreOf(const platform::Ref<platform::SceneObject>& o, platform::Vec2 fallback) {
-    const platform::UiRect* rect = o ? o->getComponent<platform::UiRect>() : nullptr;
-    return rect ? rect->screenRect().center() : fallback;
-}
-
-float EaseInOut(float t) { return t * t * (3 - 2 * t); }
-
-}  // namespace
-
 void CoinFlight::Play(long long before, long long after) {
     before_ = before;
     after_ = after;
@@ -45,16 +34,22 @@ float CoinFlight::DepartureOf(int k) const {
     return spread * static_cast<float>(k) / static_cast<float>(n - 1);
 }
 
-void CoinFlight::Place(platform::UiRect& coin, platform::Vec2 screenPoint, bool visible) const {
-    // The coins are pinned to the top-left corner of this object's rect, in reference pixels.
-    const platform::UiRect* own = object().getComponent<platform::UiRect>();
-    const platform::Canvas* canvas = coin.canvas();
-    const float scale = canvas && canvas->scale() > 0 ? canvas->scale() : 1.0f;
-    const platform::ScreenRect area = own ? own->screenRect() : platform::ScreenRect{};
+void CoinFlight::Place(platform::UiRect& coin, platform::Vec2 at, bool visible) const {
     coin.anchorMin = coin.anchorMax = {0, 0};
     coin.pivot = {0.5f, 0.5f};
-    coin.offset = {(screenPoint.x - area.x) / scale, (screenPoint.y - area.y) / scale};
+    coin.offset = at;
     if (platform::Image* image = coin.object().getComponent<platform::Image>()) image->color.a = visible ? 1.0f : 0.0f;
+}
+
+platform::Vec2 CoinFlight::CentreOf(const platform::Ref<platform::SceneObject>& o) const {
+    const platform::UiRect* own = object().getComponent<platform::UiRect>();
+    const platform::UiRect* rect = o ? o->getComponent<platform::UiRect>() : nullptr;
+    if (!own || !rect) return {0, 0};
+    const platform::Canvas* canvas = own->canvas();
+    const float scale = canvas && canvas->scale() > 0 ? canvas->scale() : 1.0f;
+    const platform::ScreenRect area = own->screenRect();
+    const platform::Vec2 centre = rect->screenRect().center();
+    return {(centre.x - area.x) / scale, (centre.y - area.y) / scale};
 }
 
 void CoinFlight::ShowCounter() {
@@ -69,8 +64,8 @@ void CoinFlight::onUpdate() {
 }
 
 void CoinFlight::Layout() {
-    const platform::Vec2 start = CentreOf(from, {0, 0});
-    const platform::Vec2 end = CentreOf(to, start);
+    const platform::Vec2 start = CentreOf(from);
+    const platform::Vec2 end = to ? CentreOf(to) : start;
     const int n = static_cast<int>(coins.size());
     int landed = 0;
     for (int k = 0; k < n; ++k) {
@@ -78,19 +73,18 @@ void CoinFlight::Layout() {
         const float t = (elapsed_ - DepartureOf(k)) / std::max(flightSeconds, 1e-3f);
         if (t >= 1) ++landed;
         if (!coin) continue;
-        // Waiting coins sit fanned out round the reward; flying ones arc up and over to the counter.
-        const float fan = static_cast<float>(k) - 0.5f * static_cast<float>(n - 1);
-        const platform::Vec2 rest{start.x + 14 * fan, start.y - 6 * (k % 2)};
-        if (t <= 0) {
-            Place(*coin, rest, true);
-        } else if (t < 1) {
-            const float e = EaseInOut(t);
-            const platform::Vec2 bend{0.5f * (rest.x + end.x) + 60 * fan, std::min(rest.y, end.y) - 220};
-            const platform::Vec2 a = rest + (bend - rest) * e, b = bend + (end - bend) * e;
-            Place(*coin, a + (b - a) * e, true);
-        } else {
-            Place(*coin, end, false);
+        // Each coin leaves the reward in its turn and swings out to the left and up (every one
+        // a little differently) before it drops onto the counter, quicker as it falls; waiting
+        // and landed coins are not seen.
+        if (t <= 0 || t >= 1) {
+            Place(*coin, t <= 0 ? start : end, false);
+            continue;
         }
+        const float fan = static_cast<float>(k) - 0.5f * static_cast<float>(n - 1);
+        const float e = t * (0.6f + 0.4f * t);
+        const platform::Vec2 bend{std::min(start.x, end.x) - 300 - 30 * fan, std::min(start.y, end.y) - 80 + 25 * fan};
+        const platform::Vec2 a = start + (bend - start) * e, b = bend + (end - bend) * e;
+        Place(*coin, a + (b - a) * e, true);
     }
     const int newlyLanded = landed - landed_;
     landed_ = landed;

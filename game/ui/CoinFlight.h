@@ -42,7 +42,10 @@ public:
 private:
     // Seconds after the flight's start at which coin k leaves.
     float DepartureOf(int k) const;
-    void Place(platform::UiRect& coin, platform::Vec2 screenPoint, bool visible) const;
+    // Where coins are placed: reference pixels from this object's top-left corner, to which
+    // they are pinned.
+    platform::Vec2 CentreOf(const platform::Ref<platform::SceneObject>& o) const;
+    void Place(platform::UiRect& coin, platform::Vec2 at, bool visible) const;
     void ShowCounter();
     // Places the coins for the time elapsed, lands those due and ends the flight after the last.
     void Layout();

@@ -54,9 +54,9 @@ TEST_F(UiCoinFlight, CoinsFlyToTheBalanceWhichCountsUpAsTheyLand) {
     EXPECT_EQ(Balance(), "200");
     const platform::Vec2 reward = CentreOf("GameWin/RewardIcon"), counter = CentreOf("GameWin/CoinIcon");
     for (int k = 0; k < 6; ++k) {
-        EXPECT_LT(glm::distance(CentreOf("CoinFlight/Coin" + std::to_string(k)), reward), 60.0f)
+        EXPECT_LT(glm::distance(CentreOf("CoinFlight/Coin" + std::to_string(k)), reward), 1.0f)
             << "coin " << k << " waits at the reward";
-        EXPECT_EQ(Alpha(Coin(k)), 1.0f);
+        EXPECT_EQ(Alpha(Coin(k)), 0.0f) << "unseen until it leaves";
     }
 
     // One coin lands every 0.1 s from 0.5 s on; the balance goes up a sixth of the reward each time.
@@ -70,12 +70,18 @@ TEST_F(UiCoinFlight, CoinsFlyToTheBalanceWhichCountsUpAsTheyLand) {
         now = m.at;
         EXPECT_EQ(Balance(), m.balance) << "at " << m.at << " s";
         EXPECT_TRUE(Shown("CoinFlight")) << "still flying at " << m.at << " s";
+        if (m.at == 0.45) {
+            EXPECT_EQ(Alpha(Coin(0)), 1.0f) << "the first coin on its way";
+            EXPECT_EQ(Alpha(Coin(5)), 0.0f) << "the last one not yet";
+        }
+        if (m.at == 0.75) {
+            const platform::Vec2 last = CentreOf("CoinFlight/Coin5");
+            EXPECT_GT(glm::distance(last, reward), 40.0f) << "half way, the last coin has left the reward";
+            EXPECT_GT(glm::distance(last, counter), 40.0f) << "and not yet reached the counter";
+        }
     }
     EXPECT_EQ(Alpha(Coin(0)), 0.0f) << "a landed coin is gone";
     EXPECT_EQ(Alpha(Coin(5)), 1.0f) << "the last one is still on its way";
-    const platform::Vec2 last = CentreOf("CoinFlight/Coin5");
-    EXPECT_GT(glm::distance(last, reward), 40.0f) << "it has left the reward";
-    EXPECT_GT(glm::distance(last, counter), 20.0f) << "and not yet reached the counter";
 
     engine().runFor(0.1);
     EXPECT_EQ(Balance(), "250") << "the last coin brings the balance stored";

@@ -16,6 +16,7 @@
 #include "game/services/RewardedVideo.h"
 #include "game/services/Trace.h"
 #include "game/services/UiTrace.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/HudFeedback.h"
 #include "game/ui/OpenScene.h"
@@ -169,6 +170,7 @@ void GameManager::AddDamageToPlayer(float damage) {
     traceEvent(engine(), "player_hit",
                {{"damage", damage}, {"helmet", currentHat}, {"shield", currentShield}, {"health", currentPlayerHP}});
     if (uiManager && uiManager->feedback) uiManager->feedback->ShowHurtFlash();
+    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->hurt);
 }
 
 // Each layer takes the whole damage of the hit; what empties a layer goes on whole to the next.

@@ -356,6 +356,31 @@ TEST_F(Explosives, AGunCarFacesThePlayerAndFiresOnAfterTheLevelIsOver) {
     }
 }
 
+TEST_F(Explosives, AGunCarsHitsAreTracedLikeASoldiersUpToTheOneThatWrecksIt) {
+    Play({{"templates/TestCar", "CarWithGun", {10, 0, 12}}}, {});
+    Shoot("TestCar/Body", 200);
+    Shoot("TestCar/Body", 150);
+    Shoot("TestCar/Body", 50);  // on the wreck: nothing
+    std::vector<std::string> order;
+    const auto all = game->events();
+    for (std::size_t i = mark_; i < all.size(); ++i)
+        if (all[i]["type"] == "enemy_hit" || all[i]["type"] == "enemy_dead") order.push_back(all[i]["type"]);
+    EXPECT_EQ(order, (std::vector<std::string>{"enemy_hit", "enemy_hit", "enemy_dead"})) << "the killing hit before the death";
+    const auto hits = Events("enemy_hit");
+    ASSERT_EQ(hits.size(), 2u);
+    const Json id = Events("enemy_dead").at(0)["id"];
+    for (const Json& h : hits) {
+        EXPECT_EQ(h["id"], id) << "the car's own number, as in its death";
+        EXPECT_EQ(h["enemy"], "CarWithGun");
+    }
+    EXPECT_EQ(hits[0]["damage"], 200.0);
+    EXPECT_EQ(hits[0]["health"], 100.0);
+    EXPECT_EQ(hits[0]["dead"], false);
+    EXPECT_EQ(hits[1]["damage"], 150.0);
+    EXPECT_EQ(hits[1]["health"], -50.0);
+    EXPECT_EQ(hits[1]["dead"], true);
+}
+
 TEST_F(Explosives, AGunCarsDeathExplodesCountsAndMovesOnToTheNextWave) {
     Play({{"templates/TestCar", "CarWithGun", {10, 0, 12}}}, {});
     const int before = game->level().currentEnemyInSegment;

@@ -5,6 +5,7 @@
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/services/Trace.h"
+#include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -24,7 +25,13 @@ void Copter::onStart() {
 }
 
 void Copter::onUpdate() {
-    if (swing) swing->setLocalRotation(swing->localRotation() * platform::angleAxis(kRotorSpeed * engine().time().dt, platform::kUp));
+    const float dt = engine().time().dt;
+    if (swing) swing->setLocalRotation(swing->localRotation() * platform::angleAxis(kRotorSpeed * dt, platform::kUp));
+    // The blades are heard from the flight in until the flight out ends, one clip after another.
+    if (airborne_ && (rotorLeft_ -= dt) <= 0) {
+        rotorLeft_ = kRotorClipSeconds;
+        if (AudioManager::instance) AudioManager::Play(AudioManager::instance->rotor);
+    }
 }
 
 void Copter::ActiveCop() { startRoutine(ActiveCopIE()); }
@@ -34,6 +41,8 @@ Routine Copter::ActiveCopIE() {
     const Vec3 start = PositionOf(copStartPos, transform().position());
     transform().setPosition(start);
     Trace("fly_in");
+    airborne_ = true;
+    rotorLeft_ = 0;
     startRoutine(LinearMove(transform(), start, PositionOf(copStopPos, start), kFlightTime));
     co_await platform::wait(kFlightTime);
     GenEnemies();
@@ -58,6 +67,8 @@ Routine Copter::GenEnemyIE() {
     Trace("fly_out");
     startRoutine(LinearMove(transform(), from, PositionOf(copLeavePos, from), kFlightTime));
     enemiesList.clear();
+    co_await platform::wait(kFlightTime);
+    airborne_ = false;
 }
 
 bool Copter::MoveStep(Transform& t, Vec3 a, Vec3 b, float rate, float& p) const {

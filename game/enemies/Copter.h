@@ -22,6 +22,7 @@ public:
     static constexpr float kSlideTime = 2;       // one soldier down the rope
     static constexpr float kSlideInterval = 1;   // between the starts of two slides
     static constexpr float kRopeLinger = 3;      // after the last slide started
+    static constexpr float kRotorClipSeconds = 1;  // the length of the audio manager's rotor clip
 
     platform::Ref<platform::Transform> swing;  // the rotor
     platform::Ref<Rope> rope;
@@ -50,6 +51,9 @@ private:
     // One frame of a linear move: advances the progress p and places t; true while it goes on.
     bool MoveStep(platform::Transform& t, platform::Vec3 a, platform::Vec3 b, float rate, float& p) const;
     void Trace(const char* what, int k = -1, EnemyBase* soldier = nullptr) const;
+
+    bool airborne_ = false;  // from the flight in until the flight out has ended
+    float rotorLeft_ = 0;    // seconds until the rotor clip is played again
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/ProjectileEnemy.h"
 #include "game/services/Trace.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleEffect.h"
@@ -48,6 +49,7 @@ void EnemyWeapon::FireOne() {
         return;
     }
     projectile->Init(from, currentTarget);
+    if (fireSound) fireSound->play();
     traceEvent(engine(), "enemy_shot", [&] {
         // The gun sits on the enemy or below it.
         EnemyBase* owner = nullptr;
@@ -73,6 +75,7 @@ void EnemyWeapon::describe(platform::Fields<EnemyWeapon>& f) {
     f.field("bulletFireRate", &EnemyWeapon::bulletFireRate);
     f.field("gunFirePos", &EnemyWeapon::gunFirePos);
     f.field("gunMuzzle", &EnemyWeapon::gunMuzzle);
+    f.field("fireSound", &EnemyWeapon::fireSound);
     f.op("PlayMuzzleEffect", &EnemyWeapon::PlayMuzzleEffect);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/math/Math.h"
 
 namespace platform {
+class AudioSource;
 class ParticleEffect;
 }
 
@@ -27,6 +28,7 @@ public:
     float bulletFireRate = 0;          // seconds between two projectiles of a burst
     platform::Ref<platform::Transform> gunFirePos;  // muzzle point
     std::vector<platform::Ref<platform::ParticleEffect>> gunMuzzle;  // played once per burst
+    platform::Ref<platform::AudioSource> fireSound;  // optional; played for every projectile
 
     void FireBullet(platform::Vec3 target);
     void PlayMuzzleEffect();

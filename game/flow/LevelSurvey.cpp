@@ -111,13 +111,16 @@ private:
                 if (!wave) continue;
                 ++f.waves;
                 for (const EnemyModel& m : wave->enemyModelList) {
-                    const bool byCopter = wave->isInCop || m.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop;
-                    ++f.enemies[(byCopter ? "heli " : "") + stem(m.enemyTemplate.path)];
+                    ++f.enemies[stem(m.enemyTemplate.path)];
+                    f.dropped += dropped(m);
                     ++f.enemyCount;
                     f.totalHealth += m.maxHP;
                 }
             }
     }
+
+    // A rope soldier: created by the helicopter, it slides down instead of walking from its creation point.
+    static bool dropped(const EnemyModel& m) { return m.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop; }
 
     static bool walks(const EnemyModel& m) {
         if (!m.enemyTemplate) return false;
@@ -133,7 +136,7 @@ private:
         for (std::size_t i = 0; i < wave.enemyModelList.size() && i < wave.enemyGenPoint.size(); ++i) {
             const EnemyModel& m = wave.enemyModelList[i];
             const Transform* gen = wave.enemyGenPoint[i].get();
-            if (!gen || wave.isInCop || m.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop || !walks(m)) continue;
+            if (!gen || dropped(m) || !walks(m)) continue;
             const std::string where = pathOf(*gen, wp + ".enemyGenPoint[" + std::to_string(i) + "]");
             const std::string name = quoted(gen->object().name());
             const auto start = mesh.nearestPoint(gen->position(), kAgentReach);
@@ -253,15 +256,15 @@ std::vector<LevelSurvey> surveyAllLevels(platform::Loader& loader) {
 std::string figuresTable(const std::vector<LevelSurvey>& surveys) {
     std::string out;
     char line[512];
-    std::snprintf(line, sizeof line, "%-8s %-4s %8s %5s %7s %7s %6s  %s\n", "level", "type", "segments", "waves",
-                  "enemies", "health", "reward", "enemies by kind");
+    std::snprintf(line, sizeof line, "%-8s %-4s %8s %5s %7s %7s %7s %6s  %s\n", "level", "type", "segments", "waves",
+                  "enemies", "dropped", "health", "reward", "enemies by kind");
     out += line;
     for (const LevelSurvey& s : surveys) {
         const LevelFigures& f = s.figures;
         std::string kinds;
         for (const auto& [kind, n] : f.enemies) kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(n);
-        std::snprintf(line, sizeof line, "%-8s %-4s %8d %5d %7d %7.0f %6d  %s\n", f.name.c_str(), f.type.c_str(),
-                      f.segments, f.waves, f.enemyCount, f.totalHealth, f.reward, kinds.c_str());
+        std::snprintf(line, sizeof line, "%-8s %-4s %8d %5d %7d %7d %7.0f %6d  %s\n", f.name.c_str(), f.type.c_str(),
+                      f.segments, f.waves, f.enemyCount, f.dropped, f.totalHealth, f.reward, kinds.c_str());
         out += line;
     }
     return out;

@@ -23,8 +23,9 @@ struct LevelFigures {
     std::string type;   // "run" or "jeep"
     int segments = 0;
     int waves = 0;
-    std::map<std::string, int> enemies;  // by template name ("Soldier", "Sniper", ...)
+    std::map<std::string, int> enemies;  // by kind, the template's name ("Soldier", "Sniper", ...)
     int enemyCount = 0;
+    int dropped = 0;  // of them, the rope soldiers a helicopter drops
     float totalHealth = 0;  // the enemies' maxHP summed
     int reward = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "game/enemies/HitReceiver.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/AudioManager.h"
 #include "game/ui/HudFeedback.h"
 #include "game/ui/UIManager.h"
 #include "game/services/Trace.h"
@@ -28,6 +29,7 @@ int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, fl
     const int took = target ? SendHitCallback(*target, *hit) : 0;
     if (took > 0 && GameManager::instance && GameManager::instance->uiManager && GameManager::instance->uiManager->feedback)
         GameManager::instance->uiManager->feedback->ShowHitMarker();
+    if (took > 0 && AudioManager::instance) AudioManager::Play(AudioManager::instance->hit);
     return took;
 }
 

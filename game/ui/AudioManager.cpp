@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace game {
 
@@ -31,10 +32,15 @@ void AudioManager::onCreate() {
                                       {"at", at ? nlohmann::json{at->x, at->y, at->z} : nlohmann::json(nullptr)}};
             });
         });
+    e.service<platform::UiSystem>().setClickObserver([] {
+        if (instance) Play(instance->click);
+    });
 }
 
 void AudioManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    engine().service<platform::UiSystem>().setClickObserver({});
 }
 
 void AudioManager::describe(platform::Fields<AudioManager>& f) {
@@ -43,6 +49,10 @@ void AudioManager::describe(platform::Fields<AudioManager>& f) {
     f.field("vitory", &AudioManager::vitory);
     f.field("lose", &AudioManager::lose);
     f.field("supply", &AudioManager::supply);
+    f.field("hurt", &AudioManager::hurt);
+    f.field("hit", &AudioManager::hit);
+    f.field("click", &AudioManager::click);
+    f.field("rotor", &AudioManager::rotor);
     f.field("gunAudio", &AudioManager::gunAudio);
 }
 

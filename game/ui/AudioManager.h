@@ -21,6 +21,10 @@ public:
     platform::Ref<platform::AudioSource> vitory;
     platform::Ref<platform::AudioSource> lose;
     platform::Ref<platform::AudioSource> supply;
+    platform::Ref<platform::AudioSource> hurt;   // the avatar hit
+    platform::Ref<platform::AudioSource> hit;    // a shot of the player's landing on a target
+    platform::Ref<platform::AudioSource> click;  // any button pressed
+    platform::Ref<platform::AudioSource> rotor;  // a second of helicopter blades, repeated in flight
     std::vector<platform::Ref<platform::AudioSource>> gunAudio;  // by weapon id
 
     // Plays a source when it is set (sources are optional scene data).

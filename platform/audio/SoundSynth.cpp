@@ -106,6 +106,9 @@ constexpr GunRecipe kGuns[] = {
     {"gun_mg", 0.22f, 0.040f, 0.40f, 150, 55, 0.05f, 0.7f, 0},
     {"gun_lmg", 0.30f, 0.045f, 0.32f, 125, 42, 0.07f, 0.85f, 0.04f},
     {"gun_jeep", 0.40f, 0.060f, 0.30f, 90, 35, 0.09f, 0.9f, 0.10f},
+    // The enemies' guns: duller and lower than the player's, so the player's own shot stands out.
+    {"enemy_rifle", 0.30f, 0.040f, 0.22f, 120, 45, 0.05f, 0.6f, 0.04f},
+    {"enemy_sniper", 1.00f, 0.060f, 0.30f, 100, 38, 0.08f, 0.8f, 0.30f},
 };
 
 Signal gunshot(const GunRecipe& g, int rate, std::uint32_t seed) {
@@ -158,10 +161,52 @@ Signal supply(int rate) {
     return s;
 }
 
+// A small bright ching: two high partials a fifth apart, the second a moment later.
+Signal coin(int rate) {
+    Signal s(rate, 0.22f);
+    addPartial(s, 0.5f, 1975.5f, 0.05f);
+    addPartial(s, 0.6f, 2959.9f, 0.07f, 0.035f);
+    addPartial(s, 0.15f, 5919.9f, 0.03f, 0.035f);
+    return s;
+}
+
 Signal click(int rate) {
     Signal s(rate, 0.05f);
     addPartial(s, 0.8f, 1500, 0.008f);
     addNoiseBurst(s, 21, 0.3f, 0.004f, 0.8f);
+    return s;
+}
+
+// A rocket leaving its tube: a pop, then a hiss that fades as it flies off.
+Signal rocketLaunch(int rate) {
+    Signal s(rate, 0.9f);
+    addThump(s, 0.8f, 160, 55, 0.05f);
+    addNoiseBurst(s, 31, 0.9f, 0.35f, 0.55f, 0.03f);
+    return s;
+}
+
+// The avatar being hit: a dull body thump with a muffled smack on top.
+Signal hurt(int rate) {
+    Signal s(rate, 0.3f);
+    addThump(s, 1.0f, 140, 55, 0.07f);
+    addNoiseBurst(s, 41, 0.5f, 0.02f, 0.15f);
+    return s;
+}
+
+// A shot landing on something that takes damage: a short bright tick under the hit marker.
+Signal hit(int rate) {
+    Signal s(rate, 0.09f);
+    addPartial(s, 0.7f, 2200, 0.02f);
+    addPartial(s, 0.4f, 3300, 0.015f);
+    addNoiseBurst(s, 51, 0.25f, 0.006f, 0.9f);
+    return s;
+}
+
+// One second of helicopter blades: eight chops of filtered noise over a low hum.
+Signal rotor(int rate) {
+    Signal s(rate, 1.0f);
+    for (int k = 0; k < 8; ++k) addNoiseBurst(s, 61 + static_cast<std::uint32_t>(k), 0.7f, 0.035f, 0.08f, 0.125f * static_cast<float>(k));
+    for (std::size_t i = 0; i < s.x.size(); ++i) s.x[i] += 0.12f * std::sin(kTwoPi * 55 * s.t(i));
     return s;
 }
 
@@ -197,7 +242,9 @@ const std::vector<std::string>& soundNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const GunRecipe& g : kGuns) n.emplace_back(g.name);
-        for (const char* s : {"explosion", "car_blast", "victory", "defeat", "supply", "click"}) n.emplace_back(s);
+        for (const char* s : {"explosion", "car_blast", "victory", "defeat", "supply", "click", "rocket_launch", "hurt", "hit",
+                              "rotor", "coin"})
+            n.emplace_back(s);
         return n;
     }();
     return names;
@@ -218,6 +265,11 @@ PcmClip synthesizeSound(std::string_view name, int rate) {
     if (name == "defeat") return toPcm(defeat(rate));
     if (name == "supply") return toPcm(supply(rate));
     if (name == "click") return toPcm(click(rate));
+    if (name == "rocket_launch") return toPcm(rocketLaunch(rate));
+    if (name == "hurt") return toPcm(hurt(rate));
+    if (name == "hit") return toPcm(hit(rate));
+    if (name == "rotor") return toPcm(rotor(rate));
+    if (name == "coin") return toPcm(coin(rate));
     return {};
 }
 

@@ -135,7 +135,7 @@ void UiSystem::handlePointer() {
         armed_ = nullptr;
         if (!b) return;
         b->pressed_ = false;
-        if (buttonAt(input.pointerPosition()) == b) b->click();
+        if (buttonAt(input.pointerPosition()) == b && b->click() && clickObserver_) clickObserver_();
     }
 }
 

@@ -12,6 +12,7 @@
 // file assets/sprites/crosshair.png.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,6 +62,10 @@ public:
 
     void onPhase(FramePhase phase, Engine& engine) override;
 
+    // Called after a button's action ran from the pointer (the game plays its click there); the
+    // action may have removed the button by then. An empty function removes the observer.
+    void setClickObserver(std::function<void()> observer) { clickObserver_ = std::move(observer); }
+
     // Canvases register while enabled.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
@@ -74,6 +79,7 @@ private:
     std::vector<TextureDraw> draws_;
     std::map<std::string, std::optional<TextureSize>, std::less<>> sizes_;
     Ref<Button> armed_;  // pressed this gesture, waiting for the release
+    std::function<void()> clickObserver_;
 };
 
 }  // namespace platform

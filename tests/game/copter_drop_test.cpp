@@ -11,6 +11,9 @@
 #include "game/enemies/Copter.h"
 #include "game/flow/EnemyPoint.h"
 #include "game/flow/SaveKeys.h"
+#include "game/ui/AudioManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -181,6 +184,23 @@ TEST_F(CopterDrop, TheRotorTurnsAThousandDegreesASecond) {
     EXPECT_NEAR(platform::angleBetween(before, rotor.localRotation()), 100, 0.1);
     EXPECT_NEAR(platform::angleBetween(platform::angleAxis(100, platform::kUp) * before, rotor.localRotation()), 0, 0.1)
         << "about its own up axis";
+}
+
+TEST_F(CopterDrop, TheBladesAreHeardEverySecondFromTheFlightInUntilTheFlightOutEnds) {
+    Play(kRopeSoldier + ", " + kRopeSoldier + ", " + kRopeSoldier, 3);
+    platform::SceneObject& sounds = game->engine.scene().createObject("Sounds");
+    platform::AudioSource& blades = sounds.addComponent<platform::AudioSource>();
+    blades.clip.name = "rotor";
+    sounds.addComponent<game::AudioManager>().rotor = &blades;
+    const platform::Audio& audio = game->engine.service<platform::Audio>();
+
+    game->engine.runFor(1.9);
+    EXPECT_EQ(audio.playCount("rotor"), 0) << "silent while it waits";
+    // In at 2 s, hovering from 8 s, out from 14 s to 20 s: a clip at 2, 3, ... 19 s.
+    game->engine.runFor(18.2);
+    EXPECT_EQ(audio.playCount("rotor"), 18);
+    game->engine.runFor(5);
+    EXPECT_EQ(audio.playCount("rotor"), 18) << "gone once the flight out ended";
 }
 
 }  // namespace

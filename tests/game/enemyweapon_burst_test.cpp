@@ -2,12 +2,15 @@
 // that a burst outlives its owner's state but not the gun's object.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "enemyweapon_fixture.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/ProjectileEnemy.h"
 #include "game/services/Trace.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace {
@@ -196,6 +199,44 @@ TEST_F(Bursts, ATemplateWithoutTheProjectileIsReportedAndLeavesNothing) {
     EXPECT_EQ(engine.scene().findByName("Pebble"), nullptr);
     EXPECT_EQ(log.lines().size(), 1u) << "reported once, not per projectile";
     EXPECT_TRUE(log.contains("has no ProjectileEnemy"));
+}
+
+TEST_F(Bursts, EveryProjectileIsHeardFromTheGunAndASilentGunPlaysNothing) {
+    gun->FireBullet({0, 1.65f, 40});
+    engine.runFor(1.0);
+    EXPECT_EQ(engine.service<platform::Audio>().totalPlays(), 0) << "a gun without a fire sound";
+
+    std::vector<Vec3> heardAt;
+    engine.service<platform::Audio>().setPlayObserver(
+        [&heardAt](std::string_view, const Vec3* at, const SceneObject*) { heardAt.push_back(at ? *at : Vec3{-1}); });
+    platform::AudioSource& sound = gunObject->addComponent<platform::AudioSource>();
+    sound.clip.name = "enemy_rifle";
+    sound.spatial = true;
+    gun->fireSound = &sound;
+    gun->FireBullet({0, 1.65f, 40});
+    engine.runFor(1.0);
+    EXPECT_EQ(engine.service<platform::Audio>().playCount("enemy_rifle"), 3) << "one for each of the burst's three";
+    ASSERT_EQ(heardAt.size(), 3u);
+    EXPECT_NEAR(glm::distance(heardAt[0], Vec3{0, 1.5f, 0}), 0, 1e-5) << "heard where the gun is";
+}
+
+// Each enemy gun of the game is heard, and no two kinds sound the same.
+TEST_F(Bursts, TheGameEnemiesGunsEachHaveTheirOwnFireSound) {
+    std::set<std::string> clips;
+    for (const char* resource : {"templates/enemies/Soldier", "templates/enemies/Sniper", "templates/enemies/RocketSoldier",
+                                 "templates/vehicles/GunCar"}) {
+        SCOPED_TRACE(resource);
+        const auto t = load(resource);
+        ASSERT_TRUE(t);
+        SceneObject* root = engine.instantiate(*t);
+        ASSERT_NE(root, nullptr);
+        const EnemyWeapon* weapon = root->getComponentInChildren<EnemyWeapon>();
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_TRUE(static_cast<bool>(weapon->fireSound));
+        EXPECT_TRUE(platform::isSoundName(weapon->fireSound->clip.name)) << weapon->fireSound->clip.name;
+        clips.insert(weapon->fireSound->clip.name);
+    }
+    EXPECT_EQ(clips.size(), 4u);
 }
 
 }  // namespace

@@ -19,14 +19,27 @@
 
 namespace damagetest {
 
-// A folder whose "templates" is the game's; levels are left out on purpose.
+// A folder whose "templates" is the game's; levels are left out on purpose. One per test
+// process, made afresh (a folder left by an earlier process with the same id may link to another
+// checkout, or to nothing) and removed when the process ends.
+struct TemplatesOnlyAssets {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("ridgeline-damage-assets-" + std::to_string(::getpid()));
+    TemplatesOnlyAssets() {
+        std::filesystem::remove_all(dir);  // a link inside is removed, not followed
+        std::filesystem::create_directories(dir);
+        std::filesystem::create_directory_symlink(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "templates",
+                                                  dir / "templates");
+    }
+    ~TemplatesOnlyAssets() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 inline std::filesystem::path templatesOnlyAssets() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("ridgeline-damage-assets-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path link = dir / "templates";
-    if (!fs::exists(link)) fs::create_directory_symlink(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", link);
-    return dir;
+    static const TemplatesOnlyAssets assets;
+    return assets.dir;
 }
 
 inline platform::EngineConfig fixtureConfig() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -55,6 +56,7 @@ private:
 };
 
 Json& child(Json& o, int i) { return o["children"][i]; }
+Json& wave(Json& o, int i) { return child(o, i)["components"][0]; }
 
 }  // namespace
 
@@ -70,11 +72,43 @@ TEST(FlowLevelSurvey, TheFiguresCountSegmentsWavesEnemiesByKindHealthAndReward) 
     EXPECT_EQ(f.enemyCount, 3);
     EXPECT_FLOAT_EQ(f.totalHealth, 230);
     EXPECT_EQ(f.reward, 120);
-    const std::map<std::string, int> kinds{{"Soldier", 1}, {"Sniper", 1}, {"heli Soldier", 1}};
-    EXPECT_EQ(f.enemies, kinds);
     const std::string table = game::figuresTable({s});
-    EXPECT_NE(table.find("Level1"), std::string::npos) << table;
-    EXPECT_NE(table.find("Sniper 1, Soldier 1, heli Soldier 1"), std::string::npos) << table;
+    EXPECT_NE(table.find("dropped"), std::string::npos) << table;
+    EXPECT_NE(table.find("Level1   run         1     2       3       1     230    120  Sniper 1, Soldier 2"), std::string::npos)
+        << table;
+}
+
+// The helicopter's rope soldiers count by their kind like everyone else, and apart as dropped; an
+// enemy of a helicopter wave that walks in is not dropped.
+TEST(FlowLevelSurvey, DroppedSoldiersCountByKindAndAsDropped) {
+    const Json walker = {{"enemyTemplate", "templates/enemies/Soldier"}, {"enemyType", "Soldier"}, {"maxHP", 100}};
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> mutate;
+        std::map<std::string, int> kinds;
+        int dropped;
+    };
+    const Case cases[] = {
+        {"a rope soldier", {}, {{"Soldier", 2}, {"Sniper", 1}}, 1},
+        {"a rope rocket soldier",
+         [](Json& l) { wave(l, 5)["enemyModelList"][0]["enemyTemplate"] = "templates/enemies/RocketSoldier"; },
+         {{"RocketSoldier", 1}, {"Soldier", 1}, {"Sniper", 1}}, 1},
+        {"a walker beside the rope soldier",
+         [&](Json& l) {
+             wave(l, 5)["enemyModelList"].push_back(walker);
+             wave(l, 5)["enemyGenPoint"].push_back("#g0");
+         },
+         {{"Soldier", 3}, {"Sniper", 1}}, 1},
+        {"no helicopter wave", [](Json& l) { wave(l, 5)["enemyModelList"][0]["enemyType"] = "Soldier"; },
+         {{"Soldier", 2}, {"Sniper", 1}}, 0},
+    };
+    SurveyAssets assets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const game::LevelFigures f = assets.survey(c.mutate).figures;
+        EXPECT_EQ(f.enemies, c.kinds);
+        EXPECT_EQ(f.dropped, c.dropped);
+    }
 }
 
 TEST(FlowLevelSurvey, WhatTheGroundCannotCarryIsNamedWithItsPath) {
@@ -101,6 +135,13 @@ TEST(FlowLevelSurvey, WhatTheGroundCannotCarryIsNamedWithItsPath) {
          "over \"Shed\" at height 4.00"},
         {"a hover point over nothing", [](Json& l) { child(child(l, 7), 1)["position"] = Json::array({2, 10, 80}); },
          "object.children[7].children[1]", "over no ground at all"},
+        {"a walker of the helicopter wave out in the void",
+         [](Json& l) {
+             wave(l, 5)["enemyModelList"].push_back({{"enemyTemplate", "templates/enemies/Soldier"}, {"enemyType", "Soldier"}});
+             wave(l, 5)["enemyGenPoint"].push_back("#far");
+             child(l, 5)["children"].push_back({{"id", "far"}, {"name", "Far"}, {"position", Json::array({60, 0, 24})}});
+         },
+         "object.children[5].children[2]", "\"Far\" of enemy model 1 is off the navigation mesh"},
         {"no walkable ground", [](Json& l) { child(l, 0)["components"].erase(1); child(l, 1)["components"].erase(1); },
          "object.components[0]", "brings no walkable ground"},
     };

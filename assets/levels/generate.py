@@ -351,7 +351,7 @@ def campaign():
     # while more enemies at once and new kinds make the curve rise.
 
     # 1: the town gate. A few plain soldiers, good cover, two short stops.
-    L = Level(1, "town", reward=100, hp=100, seed=1)
+    L = Level(1, "town", reward=100, hp=100, seed=1, tough=0.8)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, spread=3.5), W("soldier", delay=1.5, spread=2)], first=True)
     L.segment([(None, 8)], [W("soldier", "soldier", delay=1.0, spread=3), W("soldier", delay=1.5, spread=2)])
     L.write()
@@ -359,58 +359,58 @@ def campaign():
     # 5: the dock. A left turn among the containers, the first snipers, barrels among the crates.
     L = Level(5, "dock", reward=300, hp=110, seed=5, tough=1.1)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", "soldier", delay=1.5)], first=True)
-    L.segment([(None, 8), ("L", 12)], [W("soldier", "sniper", "soldier", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
+    L.segment([(None, 8), ("L", 12)], [W("soldier", "sniper", "soldier", "soldier", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
     L.segment([(None, 8)], [W("sniper", "soldier", "soldier", "soldier", delay=1.0, spread=4.5)])
     L.write()
 
     # 6: the desert outpost. A right turn, rocket soldiers behind a minefield.
-    L = Level(6, "desert", reward=350, hp=110, seed=6, tough=1.3)
-    L.segment(None, [W("soldier", "rocket", "soldier", delay=0.5), W("soldier", "soldier", "soldier", delay=1.5)], first=True)
-    L.segment([(None, 6), ("R", 12)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("rocket", "sniper", "soldier", delay=1.5)])
+    L = Level(6, "desert", reward=350, hp=110, seed=6, tough=1.4)
+    L.segment(None, [W("soldier", "rocket", "soldier", "soldier", delay=0.5), W("soldier", "soldier", "soldier", delay=1.5)], first=True)
+    L.segment([(None, 6), ("R", 12)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("rocket", "sniper", "soldier", "soldier", delay=1.5)])
     L.segment([(None, 8)], [W("soldier", "rocket", "soldier", "soldier", delay=1.0, spread=4.5, barrel=True)])
     L.write()
 
     # 7: the snowy base. A helicopter drop at the gate, then left and right through the huts.
-    L = Level(7, "snow", reward=400, hp=110, seed=7, tough=1.4)
+    L = Level(7, "snow", reward=400, hp=120, seed=7, tough=1.4)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("heli", "heli", "heli", delay=1.0, ahead=14)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("sniper", "soldier", "soldier", "soldier", delay=1.0), W("rocket", "soldier", "soldier", "soldier", delay=1.5)])
-    L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", delay=1.0, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)])
+    L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)])
     L.write()
 
     # 8: the jeep on the desert road: gun cars and soldiers from the dunes.
-    L = Level(8, "desert", reward=450, hp=240, seed=8, jeep=True)
+    L = Level(8, "desert", reward=450, hp=300, seed=8, jeep=True)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=5),
-                     W("car", "soldier", "soldier", "car", delay=1.5, ahead=26, spread=8),
+                     W("soldier", "soldier", "soldier", "car", delay=1.5, ahead=26, spread=8),
                      W("soldier", "rocket", "soldier", delay=2.0, ahead=22, spread=9),
                      W("car", "soldier", "sniper", "soldier", delay=2.0, ahead=28, spread=9)], first=True)
     L.write()
 
     # 9: night in the old town: barrels where the soldiers gather, snipers far down the streets.
     L = Level(9, "night", reward=500, hp=130, seed=9, tough=1.6)
-    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", "sniper", delay=1.5)], first=True)
-    L.segment([(None, 6), ("R", 10)], [W("rocket", "soldier", "soldier", "sniper", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
-    L.segment([(None, 6), ("L", 10)], [W("sniper", "rocket", "soldier", "soldier", delay=1.0, spread=4.5),
-                                       W("rocket", "soldier", "sniper", "rocket", delay=1.0)])
+    L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", "soldier", "sniper", delay=1.5)], first=True)
+    L.segment([(None, 6), ("R", 10)], [W("rocket", "soldier", "soldier", "sniper", delay=1.0), W("soldier", "soldier", "soldier", "soldier", delay=1.5, barrel=True)])
+    L.segment([(None, 6), ("L", 10)], [W("sniper", "rocket", "soldier", "soldier", "soldier", delay=1.0, spread=4.5),
+                                       W("rocket", "soldier", "sniper", "soldier", "rocket", delay=1.0, spread=4.5)])
     L.write()
 
     # 10: the forest camp: a gun car on the track, a helicopter drop, a minefield.
-    L = Level(10, "forest", reward=550, hp=130, seed=10, tough=1.7)
-    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("car", "soldier", "soldier", "sniper", delay=1.5, ahead=18)], first=True)
-    L.segment([(None, 6), ("L", 12)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "rocket", "soldier", "soldier", delay=1.5, zone=True)])
-    L.segment([(None, 8)], [W("sniper", "soldier", "sniper", "soldier", delay=1.0, spread=4.5),
-                             W("rocket", "soldier", "soldier", "rocket", delay=1.0, spread=4.5)])
+    L = Level(10, "forest", reward=550, hp=110, seed=10, tough=1.7)
+    L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5), W("car", "soldier", "soldier", "sniper", delay=1.5, ahead=18)], first=True)
+    L.segment([(None, 6), ("L", 12)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "rocket", "soldier", "soldier", "soldier", delay=1.5, zone=True)])
+    L.segment([(None, 8)], [W("sniper", "soldier", "sniper", "soldier", "soldier", delay=1.0, spread=4.5),
+                             W("rocket", "soldier", "soldier", "sniper", "rocket", delay=1.0, spread=4.5)])
     L.write()
 
     # 11: the jeep at the snowy pass: gun cars, a helicopter drop, rockets.
-    L = Level(11, "snow", reward=600, hp=280, seed=11, jeep=True)
-    L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=8),
+    L = Level(11, "snow", reward=600, hp=340, seed=11, jeep=True)
+    L.segment(None, [W("soldier", "soldier", "soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=9),
                      W("car", "soldier", "rocket", "car", delay=1.5, ahead=26, spread=9),
                      W("heli", "heli", "heli", delay=2.0, ahead=18),
                      W("car", "soldier", "sniper", "rocket", "soldier", delay=2.0, ahead=28, spread=10)], first=True)
     L.write()
 
     # 12: the finale at the harbour at night: five stops, everything the campaign has shown.
-    L = Level(12, "night", reward=800, hp=170, seed=12, tough=1.8)
+    L = Level(12, "night", reward=800, hp=110, seed=12, tough=2.0)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "soldier", "rocket", "soldier", delay=1.5)])
     L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("sniper", "soldier", "sniper", delay=1.5)])

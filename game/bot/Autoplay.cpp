@@ -16,6 +16,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -33,6 +34,7 @@ constexpr BotControl kControls[] = {BotControl::VideoClose, BotControl::NextLeve
 // What the bot reads on the start menu and the shop screen.
 constexpr const char* kShopControl = "StartMenu/ShopButton";
 constexpr const char* kHudCoins = "GameMenu/TopBar/Coins/CoinText";
+constexpr const char* kHudHealth = "GameMenu/HealthBar";
 constexpr const char* kShop = "ShopMenu";
 constexpr const char* kShopCoins = "ShopMenu/Coins/CoinText";
 constexpr const char* kShopLoadout = "ShopMenu/Loadout/SlotText";
@@ -109,7 +111,10 @@ BotSenses Autoplay::look(double now) {
     s.now = now;
     s.screen = {static_cast<float>(engine_.screen().width), static_cast<float>(engine_.screen().height)};
     const GameManager* gm = GameManager::instance;
-    if (gm && gm->levelData) s.state = gm->currentGameState.get();
+    if (gm && gm->levelData) {
+        s.state = gm->currentGameState.get();
+        s.jeep = gm->levelData->currentLevelType == levelType::PLAYER_CAR;
+    }
     if (gm && !(gm->handle() == scene_)) {
         scene_ = gm->handle();
         ++sceneCount_;
@@ -129,6 +134,9 @@ BotSenses Autoplay::look(double now) {
     s.liveEnemies = static_cast<int>(TargetFinder::liveEnemies().size());
     s.turnPerPixel = turnPerPixel();
     s.weaponBar = lookAtWeaponBar(now);
+    if (const platform::SceneObject* bar = watch(kHudHealth, now))
+        if (const auto* slider = bar->getComponent<platform::Slider>(); slider && slider->isActiveAndEnabled())
+            s.health = slider->value();
     if (!brain_.fingerDown()) {
         s.pressAt = freeSpot();
         target_ = {};

@@ -23,8 +23,10 @@ constexpr int kMostBarTaps = 12;
 constexpr int kLoadoutSize = 4;
 constexpr const char* kEquipLabel = "装备";  // the equip button of an owned gun not in the loadout
 constexpr const char* kEquippedLabel = "已装备";  // and of one in it
-// The overshoot is over once the crosshair is this close to the point past the target.
+// The overshoot is over once the crosshair is this close to the point past the target; a finger
+// runs past by a few degrees at most, however far the sweep.
 constexpr float kOvershootReachedDegrees = 0.5f;
+constexpr float kMostOvershootDegrees = 4.f;
 
 }  // namespace
 
@@ -225,8 +227,16 @@ BotMove BotBrain::shop(const BotSenses& s) {
 }
 
 BotMove BotBrain::fight(const BotSenses& s) {
+    // A person hit while leaning out ducks and lets the burst pass.
+    const bool hit = s.health < health_ - 1e-4f;
+    health_ = s.health;
+    if (hit && !s.jeep && settings_.flinchSeconds > 0) {
+        flinchUntil_ = s.now + settings_.flinchSeconds * std::uniform_real_distribution<double>(0.7, 1.3)(draws_);
+        if (fingerDown_) return release(s.now);
+    }
     if (!fingerDown_) {
         if (s.liveEnemies <= 0) return {};
+        if (s.now < flinchUntil_) return {};
         if (s.now - releasedAt_ + 1e-9 < settings_.coverPauseSeconds) return {};
         fingerDown_ = true;
         hadTarget_ = false;
@@ -255,6 +265,7 @@ BotSettings BotSettings::human(std::uint64_t seed) {
     h.aimSpreadDegrees = 1.0f;
     h.aimRedrawSeconds = 1.2;
     h.otherTargetChance = 0.25f;
+    h.flinchSeconds = 0.6;
     h.seed = seed;
     return h;
 }
@@ -282,8 +293,11 @@ BotMove BotBrain::aim(const BotSenses& s) {
     if (!overshootDrawn_) {
         // The first sweep toward a new target runs past it, then comes back.
         overshootDrawn_ = true;
-        if (settings_.overshootShare > 0)
+        if (settings_.overshootShare > 0) {
             overshoot_ = *s.aimError * std::uniform_real_distribution<float>(0.f, settings_.overshootShare)(draws_);
+            const float length = std::hypot(overshoot_.x, overshoot_.y);
+            if (length > kMostOvershootDegrees) overshoot_ *= kMostOvershootDegrees / length;
+        }
     }
     if (settings_.aimSpreadDegrees > 0 && s.now - drawnAt_ >= settings_.aimRedrawSeconds) {
         std::normal_distribution<float> spread(0.f, settings_.aimSpreadDegrees);

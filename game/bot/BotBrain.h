@@ -61,6 +61,8 @@ struct BotSenses {
     std::optional<platform::Vec2> shopControlAt;  // the start menu's shop control, when reachable
     std::optional<ShopSight> shop;        // the shop screen, when it shows
     std::vector<BarItem> weaponBar;       // while fighting on foot
+    float health = 1;                     // the HUD's health bar, 0 to 1
+    bool jeep = false;                    // at the jeep's gun, where there is no cover to duck into
 };
 
 struct BotMove {
@@ -88,6 +90,7 @@ struct BotSettings {
     float aimSpreadDegrees = 0;      // spread of the point aimed at around the target's
     double aimRedrawSeconds = 0.6;   // how often that point is drawn again while aiming
     float otherTargetChance = 0;     // how often a new target is the second nearest, not the nearest
+    double flinchSeconds = 0;        // hit while leaning out on foot: back into cover for about this long
     std::uint64_t seed = 0;          // of the draws above
 
     // A person's hand: reaction about 250 ms, a pause between targets that varies, drags at a
@@ -144,6 +147,8 @@ private:
     bool fingerDown_ = false;
     platform::Vec2 finger_{0.f};
     double releasedAt_ = -1e9;     // when the finger last came up from a hold
+    float health_ = 1;             // the health bar as last seen
+    double flinchUntil_ = -1e9;    // in cover after a hit until then
     double lastTargetAt_ = 0;      // when the hold last had a target
 
     int aimTarget_ = 0;            // the target the aim below is for

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void AutoDestroy::onStart() { engine().destroy(object(), kLifetime); }
+void AutoDestroy::onStart() { engine().destroy(object(), seconds); }
 
 RIDGELINE_COMPONENT(AutoDestroy)
 

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class EnemyBase;
+
 class BaseHealth : public platform::Component, public HitReceiver {
 public:
     using DamageInfo = game::DamageInfo;
@@ -23,6 +25,10 @@ public:
 
     // Dispatches to the derived TakeDamage with the record's fields in order.
     void HitCallback(const DamageInfo& damageInfo) final;
+
+protected:
+    // The "enemy_hit" trace line of a hit on `enemy` (may be null): the damage and the health left.
+    void TraceHit(EnemyBase* enemy, float damage, float healthLeft);
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "game/enemies/CarHealth.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/Kills.h"
-#include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,25 +17,17 @@ void BulletHole::onTriggerContact(platform::Collider& other) {
     if (car && !car->dead) KillCarBy(*car, "kill_zone");
 }
 
-// Cars are not touched by this blast.
+// Cars are not touched by this blast. The first collider in reach names the log line.
 void BulletHole::StartBoom() {
     const platform::Vec3 centre = transform().position();
     const auto found = engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask);
-    if (found.empty()) return;
-    engine().log().line("BOMB " + found.front()->object().name());
-    nlohmann::json victims = nlohmann::json::array();
-    for (platform::Collider* collider : found) {
-        EnemyHealth* soldier = LivingSoldierOf(*collider);
-        if (!soldier) continue;
-        victims.push_back(TraceIdOf(*soldier));
-        ExplosionKillBy(*soldier, "blast");
-    }
-    traceEvent(engine(), "explosion",
-               {{"object", tracePath(object())}, {"at", {centre.x, centre.y, centre.z}}, {"victims", victims}});
+    if (!found.empty()) engine().log().line("BOMB " + found.front()->object().name());
+    GoOff(*this, bombTemplate, centre, centre, found);
 }
 
 void BulletHole::describe(platform::Fields<BulletHole>& f) {
     f.field("destroyMask", &BulletHole::destroyMask);
+    f.field("bombTemplate", &BulletHole::bombTemplate);
     f.op("StartBoom", &BulletHole::StartBoom);
 }
 

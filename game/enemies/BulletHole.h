@@ -1,5 +1,6 @@
 // BulletHole: a kill zone. Soldiers and gun cars that touch its trigger die at once; its
-// StartBoom, bound to an event of the scene, kills every soldier within 4 m of it.
+// StartBoom, bound to an event of the scene (its detonator's shot), goes off like an explosive
+// object: its effect, the bang and a shake, and every soldier within 4 m of it killed.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,7 +13,8 @@ class BulletHole : public platform::Component {
 public:
     static constexpr float kBlastRadius = 4;
 
-    platform::LayerMask destroyMask;  // layers StartBoom searches
+    platform::LayerMask destroyMask;     // layers StartBoom searches
+    platform::TemplateRef bombTemplate;  // the blast's effect, at the zone's centre
 
     void StartBoom();
 

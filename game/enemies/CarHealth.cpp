@@ -21,6 +21,7 @@ void CarHealth::TakeDamage(platform::Vec3, platform::Vec3, float damage, platfor
                            platform::Ref<platform::SceneObject>) {
     if (dead) return;
     health_ -= damage;
+    TraceHit(carController.get(), damage, health_);
     // Tested in this order on every hit: a hit that jumps past the first stage shows only the second.
     if (health_ > kSecondStage * totalHealth && health_ <= kFirstStage * totalHealth) {
         setActive(fxDamage1, true);

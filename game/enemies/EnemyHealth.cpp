@@ -4,7 +4,6 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/ViewYaw.h"
-#include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -22,14 +21,7 @@ void EnemyHealth::TakeDamage(platform::Vec3, platform::Vec3, float damage, platf
     if (enemyHealthBar) enemyHealthBar->setActive(true);
     if (enemyReloadBar) enemyReloadBar->setActive(false);
     health_ -= damage;
-    traceEvent(engine(), "enemy_hit", [&] {
-        EnemyBase* enemy = enemyController.get();
-        return nlohmann::json{{"id", enemy ? nlohmann::json(enemy->TraceId()) : nlohmann::json(nullptr)},
-                              {"enemy", enemy ? platform::enumName(enemy->currentType) : "None"},
-                              {"damage", damage},
-                              {"health", health_},
-                              {"dead", health_ <= 0}};
-    });
+    TraceHit(enemyController.get(), damage, health_);
     MarkDamaged();
     // A soldier without full health set shows an empty bar rather than a division by zero.
     if (lifeBar) lifeBar->setFillAmount(totalHealth > 0 ? health_ / totalHealth : 0.f);

@@ -3,12 +3,7 @@
 
 #include <cmath>
 
-#include "game/enemies/EnemyBase.h"
-#include "game/enemies/EnemyHealth.h"
 #include "game/enemies/Kills.h"
-#include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
-#include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,8 +18,6 @@ namespace {
 
 // A channel as the renderer keeps it: eight bits, rounded to the nearest, halves to even.
 float EightBit(float c) { return std::nearbyint(platform::clamp01(c) * 255.0f); }
-
-nlohmann::json Point(platform::Vec3 p) { return {p.x, p.y, p.z}; }
 
 }  // namespace
 
@@ -71,21 +64,9 @@ void Explorer::Kill() {
 }
 
 void Explorer::StartBoom() {
-    if (bombTemplate)
-        if (platform::SceneObject* fx = engine().instantiate(*bombTemplate.asset)) fx->transform().setPosition(hitPosition);
-    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->bombAudio);
-    if (GameManager* gm = GameManager::instance) gm->startRoutine(gm->CamShakeIE(kShakeDuration, kShakeMagnitude));
     const platform::Vec3 centre = transform().position();
-    nlohmann::json victims = nlohmann::json::array();
-    for (platform::Collider* collider :
-         engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask)) {
-        EnemyHealth* soldier = LivingSoldierOf(*collider);
-        if (!soldier) continue;  // scenery, the player, other explosives, the already dead
-        victims.push_back(TraceIdOf(*soldier));
-        ExplosionKillBy(*soldier, "blast");
-    }
-    traceEvent(engine(), "explosion",
-               {{"object", tracePath(object())}, {"at", Point(centre)}, {"effect", Point(hitPosition)}, {"victims", victims}});
+    GoOff(*this, bombTemplate, centre, hitPosition,
+          engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask));
 }
 
 void Explorer::describe(platform::Fields<Explorer>& f) {

@@ -22,8 +22,6 @@ class Explorer : public BaseHealth {
 public:
     static constexpr float kBlastRadius = 4;
     static constexpr float kFlashTime = 0.1f;
-    static constexpr float kShakeDuration = 0.5f;
-    static constexpr float kShakeMagnitude = 0.2f;
 
     float totalHealth = 80;
     platform::TemplateRef bombTemplate;  // the explosion effect

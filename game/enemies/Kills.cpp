@@ -4,6 +4,10 @@
 #include "game/enemies/CarHealth.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/flow/GameManager.h"
+#include "game/services/Trace.h"
+#include "game/ui/AudioManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
@@ -33,6 +37,27 @@ int TraceIdOf(EnemyHealth& health) {
 void KillCarBy(CarHealth& health, const char* cause) {
     if (EnemyBase* car = health.carController.get()) car->deathCause = cause;
     health.Kill();
+}
+
+void GoOff(platform::Component& source, const platform::TemplateRef& effect, platform::Vec3 centre,
+           platform::Vec3 effectAt, const std::vector<platform::Collider*>& found) {
+    platform::Engine& engine = source.engine();
+    if (effect)
+        if (platform::SceneObject* fx = engine.instantiate(*effect.asset)) fx->transform().setPosition(effectAt);
+    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->bombAudio);
+    if (GameManager* gm = GameManager::instance) gm->startRoutine(gm->CamShakeIE(kBlastShakeDuration, kBlastShakeMagnitude));
+    nlohmann::json victims = nlohmann::json::array();
+    for (platform::Collider* collider : found) {
+        EnemyHealth* soldier = LivingSoldierOf(*collider);
+        if (!soldier) continue;  // scenery, the player, explosives, cars, the already dead
+        victims.push_back(TraceIdOf(*soldier));
+        ExplosionKillBy(*soldier, "blast");
+    }
+    traceEvent(engine, "explosion",
+               {{"object", tracePath(source.object())},
+                {"at", {centre.x, centre.y, centre.z}},
+                {"effect", {effectAt.x, effectAt.y, effectAt.z}},
+                {"victims", victims}});
 }
 
 }  // namespace game

@@ -1,11 +1,17 @@
 // Kills that come from blasts and kill zones rather than shots: they call the health's kill
-// operations directly (no damage is dealt) and note the cause for the trace.
+// operations directly (no damage is dealt) and note the cause for the trace. And the blast of
+// an explosive object or a kill zone as the player sees, hears and feels it.
 #pragma once
 
+#include <vector>
+
+#include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Math.h"
 
 namespace platform {
 class Collider;
+class Component;
 }
 
 namespace game {
@@ -24,5 +30,13 @@ void ExplosionKillBy(EnemyHealth& health, const char* cause);
 // The enemy a health belongs to, as the trace numbers enemies (0 without one).
 int TraceIdOf(EnemyHealth& health);
 void KillCarBy(CarHealth& health, const char* cause);
+
+// A blast of `source` going off at `centre`: its effect at `effectAt` (when it has one), the
+// bang, a shake of the camera, every living soldier among `found` killed (cause "blast"), then
+// the "explosion" trace line. Cars and the player are not touched.
+inline constexpr float kBlastShakeDuration = 0.5f;
+inline constexpr float kBlastShakeMagnitude = 0.2f;
+void GoOff(platform::Component& source, const platform::TemplateRef& effect, platform::Vec3 centre,
+           platform::Vec3 effectAt, const std::vector<platform::Collider*>& found);
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/services/Trace.h"
 #include "game/services/UiTrace.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/HudFeedback.h"
 #include "game/ui/OpenScene.h"
@@ -336,10 +337,14 @@ Routine GameManager::ShowWin() {
     co_await platform::wait(2.0f);
     if (uiManager) uiManager->ShowWin();
     // The reward and the next level are saved together: a run killed here credits neither.
+    int before = 0, after = 0;
     engine().store().update([&](platform::StoreTransaction& save) {
-        if (levelData) save.add(SaveKeys::Coin, levelData->reward);
+        before = save.get(SaveKeys::Coin);
+        after = levelData ? save.add(SaveKeys::Coin, levelData->reward) : before;
         save.set(SaveKeys::CurrentLevel, currentLevelIn(save, totalLevel, playingLevelOneInstead_) + 1);
     });
+    // Then the coins fly to the balance shown, which counts up to what was stored.
+    if (uiManager && uiManager->coinFlight && after > before) uiManager->coinFlight->Play(before, after);
 }
 
 void GameManager::GameOver() {

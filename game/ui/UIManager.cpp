@@ -5,6 +5,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/services/Trace.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/GameLose.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameWin.h"
@@ -128,6 +129,7 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("startMenu", &UIManager::startMenu);
     f.field("shopMenu", &UIManager::shopMenu);
     f.field("feedback", &UIManager::feedback);
+    f.field("coinFlight", &UIManager::coinFlight);
     f.op("NextLevel", &UIManager::NextLevel);
     f.op("Replay", &UIManager::Replay);
     f.op("HideLose", &UIManager::HideLose);

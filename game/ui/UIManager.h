@@ -13,6 +13,7 @@ class GameMenu;
 class GameWin;
 class GameLose;
 class HudFeedback;
+class CoinFlight;
 
 class UIManager : public platform::Component {
 public:
@@ -23,6 +24,7 @@ public:
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
     platform::Ref<HudFeedback> feedback;  // may be empty
+    platform::Ref<CoinFlight> coinFlight;  // may be empty
 
     void ShowStartMenu(bool status);
     void ShowShopMenu(bool show);

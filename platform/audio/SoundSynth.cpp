@@ -161,6 +161,15 @@ Signal supply(int rate) {
     return s;
 }
 
+// A small bright ching: two high partials a fifth apart, the second a moment later.
+Signal coin(int rate) {
+    Signal s(rate, 0.22f);
+    addPartial(s, 0.5f, 1975.5f, 0.05f);
+    addPartial(s, 0.6f, 2959.9f, 0.07f, 0.035f);
+    addPartial(s, 0.15f, 5919.9f, 0.03f, 0.035f);
+    return s;
+}
+
 Signal click(int rate) {
     Signal s(rate, 0.05f);
     addPartial(s, 0.8f, 1500, 0.008f);
@@ -233,7 +242,9 @@ const std::vector<std::string>& soundNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const GunRecipe& g : kGuns) n.emplace_back(g.name);
-        for (const char* s : {"explosion", "car_blast", "victory", "defeat", "supply", "click", "rocket_launch", "hurt", "hit", "rotor"}) n.emplace_back(s);
+        for (const char* s : {"explosion", "car_blast", "victory", "defeat", "supply", "click", "rocket_launch", "hurt", "hit",
+                              "rotor", "coin"})
+            n.emplace_back(s);
         return n;
     }();
     return names;
@@ -258,6 +269,7 @@ PcmClip synthesizeSound(std::string_view name, int rate) {
     if (name == "hurt") return toPcm(hurt(rate));
     if (name == "hit") return toPcm(hit(rate));
     if (name == "rotor") return toPcm(rotor(rate));
+    if (name == "coin") return toPcm(coin(rate));
     return {};
 }
 

@@ -1,7 +1,7 @@
 // The game's sounds, made by our own code at start: the player's and the enemies' gunshots, a
 // rocket launch, explosions, the car blast, the helicopter's blades, the avatar hurt, the hit
-// tick, the win and lose jingles, the supply pick-up and the button click. No sound files are
-// shipped.
+// tick, the win and lose jingles, the supply pick-up, the button click and the coin landing on
+// the counter. No sound files are shipped.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/PointLight.h"
 #include "platform/render/PoseFigure.h"
 #include "platform/render/WorldPanel.h"
 #include "platform/render/gl/GlBackend.h"
@@ -97,6 +98,21 @@ std::vector<MeshDraw> Renderer::collectMeshDraws() const {
     return out;
 }
 
+std::vector<LightDraw> Renderer::collectLights() const {
+    std::vector<std::pair<float, const PointLight*>> lit;
+    for (const PointLight* l : lights_)
+        if (const float i = l->currentIntensity(); i > 0 && l->range > 0) lit.emplace_back(i, l);
+    const auto keep = std::min<std::size_t>(lit.size(), kMaxLights);
+    std::partial_sort(lit.begin(), lit.begin() + static_cast<std::ptrdiff_t>(keep), lit.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<LightDraw> out;
+    for (std::size_t k = 0; k < keep; ++k) {
+        const auto& [i, l] = lit[k];
+        out.push_back({l->transform().position(), {l->color.r * i, l->color.g * i, l->color.b * i, 1}, l->range});
+    }
+    return out;
+}
+
 void Renderer::add(Camera& c) { addOnce(cameras_, c); }
 void Renderer::remove(Camera& c) { removeFrom(cameras_, c); }
 void Renderer::add(MeshRenderer& m) { addOnce(meshes_, m); }
@@ -109,6 +125,8 @@ void Renderer::add(WorldPanel& w) { addOnce(panels_, w); }
 void Renderer::remove(WorldPanel& w) { removeFrom(panels_, w); }
 void Renderer::add(Environment& e) { addOnce(environments_, e); }
 void Renderer::remove(Environment& e) { removeFrom(environments_, e); }
+void Renderer::add(PointLight& l) { addOnce(lights_, l); }
+void Renderer::remove(PointLight& l) { removeFrom(lights_, l); }
 
 void Renderer::onPhase(FramePhase phase, Engine& engine) {
     if (phase != FramePhase::Render || !backend_) return;

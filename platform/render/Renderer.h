@@ -1,5 +1,5 @@
 // Renderer (engine.service<Renderer>()): keeps the live cameras, mesh renderers, figures,
-// particle effects, world panels and environments, and in the Render phase draws the frame:
+// particle effects, world panels, environments and point lights, and in the Render phase draws the frame:
 // sky, meshes and figures, particles, world panels, then every canvas of the UI system and the
 // GUI pass's queued texture draws on top. Headless (no window opened) it draws nothing: the null
 // backend. Game code never sees a GL or SDL type; the window side lives behind the pimpl.
@@ -31,6 +31,7 @@ class Camera;
 class Engine;
 class MeshRenderer;
 class ParticleEffect;
+class PointLight;
 class PoseFigure;
 class WorldPanel;
 
@@ -41,10 +42,18 @@ struct MeshDraw {
     Color color;
 };
 
+// A point light as the meshes are lit by it this frame.
+struct LightDraw {
+    Vec3 position{0.f};
+    Color color;  // times its intensity now
+    float range = 1;
+};
+
 // What the last drawn frame held (the windowed backend fills it; headless it stays zero).
 struct FrameStats {
     int meshes = 0;
     int particles = 0;
+    int lights = 0;
     int uiQuads = 0;
     int textRuns = 0;
 };
@@ -83,6 +92,10 @@ public:
     // The way the sun's light travels: the environment object's forward, or a default sun.
     Vec3 sunDirection() const;
     const std::vector<ParticleEffect*>& particleEffects() const { return effects_; }
+    // The point lights the meshes are lit by now: the kMaxLights brightest live ones that give
+    // any light, brightest first.
+    static constexpr int kMaxLights = 4;
+    std::vector<LightDraw> collectLights() const;
     const std::vector<WorldPanel*>& worldPanels() const { return panels_; }
 
     // Registration while live (the components call these from onEnable / onDisable).
@@ -98,6 +111,8 @@ public:
     void remove(WorldPanel& w);
     void add(Environment& e);
     void remove(Environment& e);
+    void add(PointLight& l);
+    void remove(PointLight& l);
 
     void onPhase(FramePhase phase, Engine& engine) override;
 
@@ -114,6 +129,7 @@ private:
     std::vector<ParticleEffect*> effects_;
     std::vector<WorldPanel*> panels_;
     std::vector<Environment*> environments_;
+    std::vector<PointLight*> lights_;
     FrameStats stats_;
 };
 

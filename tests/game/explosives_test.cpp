@@ -1,6 +1,7 @@
 // Explosive objects, kill zones and gun cars on a fixture level: how many hits a barrel takes,
 // its flash, the blast's reach and what it spares, the counts and the next wave after blast
-// kills, the kill zone's contact and blast, and a gun car that fires on after the win.
+// kills, the kill zone's contact and blast (which goes off as a barrel's does), and a gun car that
+// fires on after the win.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -110,10 +111,11 @@ Json Barrel(const char* name, Vec3 at) {
                                         {{"type", "Explorer"}, {"bombTemplate", "templates/Boom"}, {"destroyMask", {9}}}})}};
 }
 
-Json Zone(const char* name, Vec3 at, float size) {
+Json Zone(const char* name, Vec3 at, float size, const char* effect = nullptr) {
+    Json zone = {{"type", "BulletHole"}, {"destroyMask", {9}}};
+    if (effect) zone["bombTemplate"] = effect;
     return {{"name", name}, {"layer", 2}, {"position", Place(at)},
-            {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {size, 2, size}}},
-                                        {{"type", "BulletHole"}, {"destroyMask", {9}}}})}};
+            {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {size, 2, size}}}, zone})}};
 }
 
 class Explosives : public ::testing::Test {
@@ -302,12 +304,35 @@ TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     EXPECT_EQ(Events("enemy_dead").back()["how"], "blast");
 }
 
-TEST_F(Explosives, AZoneBlastWithNothingInReachDoesNothingAtAll) {
-    Play({{"templates/Trooper", "Soldier", {20, 0, 20}}}, {Zone("Pit", {-15, 1, 0}, 1)});
-    platform::CaptureLog log(game->engine.log());
-    game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_TRUE(Events("explosion").empty());
+TEST_F(Explosives, AZoneBlastGoesOffLikeABarrelsWithItsEffectBangAndShakeEvenWithNobodyInReach) {
+    for (const bool anyoneNear : {true, false}) {
+        SCOPED_TRACE(anyoneNear ? "a soldier 2 m away" : "nobody in reach");
+        live.clear();
+        Play({{"templates/Trooper", "Soldier", {anyoneNear ? -13.0f : 20.0f, 0.6f, 0}}},
+             {Zone("Pit", {-15, 1, 0}, 1, "templates/Boom")});
+        platform::SceneObject& camRoot = game->engine.scene().createObject("CamRoot");
+        game->gm().camRoot = &camRoot.transform();
+        platform::CaptureLog log(game->engine.log());
+        game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
+        EXPECT_EQ(Dead(0), anyoneNear);
+        EXPECT_EQ(log.lines().size(), anyoneNear ? 1u : 0u) << "the BOMB line names the first collider in reach only";
+        const auto blast = Events("explosion");
+        ASSERT_EQ(blast.size(), 1u);
+        EXPECT_EQ(blast[0]["object"], "Level1/Pit");
+        EXPECT_EQ(blast[0]["at"], Json::array({-15.0, 1.0, 0.0}));
+        EXPECT_EQ(blast[0]["effect"], blast[0]["at"]) << "a zone's effect shows at its centre";
+        EXPECT_EQ(blast[0]["victims"], anyoneNear ? Json::array({live[0]->TraceId()}) : Json::array());
+        EXPECT_EQ(Plays("explosion"), 1);
+        const auto effects = Named("Boom");
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0]->transform().position(), (Vec3{-15, 1, 0}));
+        game->step();
+        const auto shakes = Events("camera");
+        ASSERT_FALSE(shakes.empty());
+        EXPECT_EQ(shakes[0]["what"], "shake_start");
+        EXPECT_NEAR(shakes[0]["duration"].get<double>(), 0.5, 1e-6) << "the barrel's shake";
+        EXPECT_NEAR(shakes[0]["magnitude"].get<double>(), 0.2, 1e-6);
+    }
 }
 
 int Bullets(FlowGame& g) {
@@ -329,6 +354,31 @@ TEST_F(Explosives, AGunCarFacesThePlayerAndFiresOnAfterTheLevelIsOver) {
         game->runFor(3);  // reload 1 s, shoot 0.5 s: two bursts of two
         EXPECT_EQ(Bullets(*game) - before, 4);
     }
+}
+
+TEST_F(Explosives, AGunCarsHitsAreTracedLikeASoldiersUpToTheOneThatWrecksIt) {
+    Play({{"templates/TestCar", "CarWithGun", {10, 0, 12}}}, {});
+    Shoot("TestCar/Body", 200);
+    Shoot("TestCar/Body", 150);
+    Shoot("TestCar/Body", 50);  // on the wreck: nothing
+    std::vector<std::string> order;
+    const auto all = game->events();
+    for (std::size_t i = mark_; i < all.size(); ++i)
+        if (all[i]["type"] == "enemy_hit" || all[i]["type"] == "enemy_dead") order.push_back(all[i]["type"]);
+    EXPECT_EQ(order, (std::vector<std::string>{"enemy_hit", "enemy_hit", "enemy_dead"})) << "the killing hit before the death";
+    const auto hits = Events("enemy_hit");
+    ASSERT_EQ(hits.size(), 2u);
+    const Json id = Events("enemy_dead").at(0)["id"];
+    for (const Json& h : hits) {
+        EXPECT_EQ(h["id"], id) << "the car's own number, as in its death";
+        EXPECT_EQ(h["enemy"], "CarWithGun");
+    }
+    EXPECT_EQ(hits[0]["damage"], 200.0);
+    EXPECT_EQ(hits[0]["health"], 100.0);
+    EXPECT_EQ(hits[0]["dead"], false);
+    EXPECT_EQ(hits[1]["damage"], 150.0);
+    EXPECT_EQ(hits[1]["health"], -50.0);
+    EXPECT_EQ(hits[1]["dead"], true);
 }
 
 TEST_F(Explosives, AGunCarsDeathExplodesCountsAndMovesOnToTheNextWave) {

@@ -40,14 +40,16 @@ TEST_F(UiScreens, WinScreenShowsTheLevelJustWonAndTheBalanceBeforeTheReward) {
     EXPECT_EQ(store().get(SaveKeys::CurrentLevel), 4);
     EXPECT_EQ(Plays("victory"), 1);
 
-    // The coin effect one second after the screen, and the labels are never refreshed.
+    // The coin effect one second after the screen, and the labels are never read again (the
+    // balance only counts up to the stored one as the flying coins land on it).
     EXPECT_FALSE(Shown("GameWin/CoinEffect"));
     engine().runFor(0.9);
     EXPECT_FALSE(Shown("GameWin/CoinEffect"));
     engine().runFor(0.15);
     EXPECT_TRUE(Shown("GameWin/CoinEffect"));
+    store().set(SaveKeys::Coin, 7);
     engine().runFor(2);
-    EXPECT_EQ(Text(win.coinText), "200");
+    EXPECT_EQ(Text(win.coinText), "250");
     EXPECT_EQ(Text(win.levelText), "第3关");
     EXPECT_EQ(Plays("victory"), 1);
 }

@@ -129,7 +129,9 @@ void Renderer::Backend::drawWorld(Engine& engine, const Renderer& renderer, Fram
     const EnvironmentSettings& env = renderer.environment();
     const Vec3 sun = renderer.sunDirection();
     scene_->drawSky(view, env, sun);
-    stats.meshes = scene_->drawMeshes(view, env, sun, renderer.collectMeshDraws());
+    const std::vector<LightDraw> lights = renderer.collectLights();
+    stats.lights = static_cast<int>(lights.size());
+    stats.meshes = scene_->drawMeshes(view, env, sun, renderer.collectMeshDraws(), lights);
     drawWorldPanels(renderer, view);
     stats.particles = scene_->drawParticles(view, renderer.particleEffects());
 }

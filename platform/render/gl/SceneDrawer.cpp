@@ -2,6 +2,8 @@
 // without depth writes, added or blended per effect.
 #include "platform/render/gl/SceneDrawer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/ParticleEffect.h"
@@ -56,7 +58,7 @@ void SceneDrawer::drawSky(const View& view, const EnvironmentSettings& env, Vec3
 }
 
 int SceneDrawer::drawMeshes(const View& view, const EnvironmentSettings& env, Vec3 sunDir,
-                            const std::vector<MeshDraw>& draws) {
+                            const std::vector<MeshDraw>& draws, const std::vector<LightDraw>& lights) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -69,6 +71,7 @@ int SceneDrawer::drawMeshes(const View& view, const EnvironmentSettings& env, Ve
     setVec3(mesh_, "uCameraPos", view.position);
     setColor3(mesh_, "uFogColor", env.skyHorizon);
     glUniform2f(mesh_.uniform("uFog"), env.fogStart, env.fogEnd);
+    setLights(lights);
 
     std::vector<const MeshDraw*> opaque, clear;
     for (const MeshDraw& d : draws) {
@@ -82,6 +85,21 @@ int SceneDrawer::drawMeshes(const View& view, const EnvironmentSettings& env, Ve
     drawMeshList(clear);
     glDisable(GL_CULL_FACE);
     return static_cast<int>(opaque.size() + clear.size());
+}
+
+void SceneDrawer::setLights(const std::vector<LightDraw>& lights) {
+    const int n = static_cast<int>(std::min<std::size_t>(lights.size(), Renderer::kMaxLights));
+    float pos[3 * Renderer::kMaxLights] = {}, color[3 * Renderer::kMaxLights] = {}, range[Renderer::kMaxLights] = {};
+    for (int i = 0; i < n; ++i) {
+        const LightDraw& l = lights[static_cast<std::size_t>(i)];
+        pos[3 * i] = l.position.x, pos[3 * i + 1] = l.position.y, pos[3 * i + 2] = l.position.z;
+        color[3 * i] = l.color.r, color[3 * i + 1] = l.color.g, color[3 * i + 2] = l.color.b;
+        range[i] = l.range;
+    }
+    glUniform1i(mesh_.uniform("uLightCount"), n);
+    glUniform3fv(mesh_.uniform("uLightPos"), Renderer::kMaxLights, pos);
+    glUniform3fv(mesh_.uniform("uLightColor"), Renderer::kMaxLights, color);
+    glUniform1fv(mesh_.uniform("uLightRange"), Renderer::kMaxLights, range);
 }
 
 void SceneDrawer::drawMeshList(const std::vector<const MeshDraw*>& list) {

@@ -25,12 +25,14 @@ public:
     SceneDrawer();
     void drawSky(const View& view, const EnvironmentSettings& env, Vec3 sunDir);
     // Returns the number of meshes drawn.
-    int drawMeshes(const View& view, const EnvironmentSettings& env, Vec3 sunDir, const std::vector<MeshDraw>& draws);
+    int drawMeshes(const View& view, const EnvironmentSettings& env, Vec3 sunDir, const std::vector<MeshDraw>& draws,
+                   const std::vector<LightDraw>& lights);
     // Returns the number of particles drawn.
     int drawParticles(const View& view, const std::vector<ParticleEffect*>& effects);
 
 private:
     void drawMeshList(const std::vector<const MeshDraw*>& list);
+    void setLights(const std::vector<LightDraw>& lights);
 
     ShaderProgram mesh_;
     ShaderProgram sky_;

@@ -3,7 +3,8 @@
 
 namespace platform::gl::shaders {
 
-// Lit, flat-shaded meshes with distance fog.
+// Lit, flat-shaded meshes with distance fog: the sun, the ambient light and up to four point
+// lights (kMaxLights of the renderer), each fading out smoothly at its range.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,13 +32,27 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;        // start, end
+uniform int uLightCount;
+uniform vec3 uLightPos[4];
+uniform vec3 uLightColor[4];  // times the intensity
+uniform float uLightRange[4];
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
     // Ambient a little brighter from above, so faces turned away from the sun still read.
     vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 lit = uColor.rgb * (ambient + uSunColor * sun);
+    vec3 light = ambient + uSunColor * sun;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uLightCount) break;
+        vec3 d = uLightPos[i] - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+        // Mostly by the angle to the light, a little all round, so a blast lights its whole spot.
+        float facing = 0.25 + 0.75 * max(dot(n, d / max(dist, 0.001)), 0.0);
+        light += uLightColor[i] * (fall * fall * facing);
+    }
+    vec3 lit = uColor.rgb * light;
     float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
 }

@@ -410,7 +410,7 @@ def campaign():
     L.write()
 
     # 12: the finale at the harbour at night: five stops, everything the campaign has shown.
-    L = Level(12, "night", reward=800, hp=110, seed=12, tough=2.0)
+    L = Level(12, "night", reward=800, hp=140, seed=12, tough=2.0)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "soldier", "rocket", "soldier", delay=1.5)])
     L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("sniper", "soldier", "sniper", delay=1.5)])

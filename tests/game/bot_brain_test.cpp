@@ -246,6 +246,37 @@ TEST(BotBrain, TheHumanDragRunsPastANewTargetThenComesBack) {
     EXPECT_LT(furthest, -2.0f);
 }
 
+TEST(BotBrain, AHitOnFootSendsTheHumanBackIntoCoverForAMomentButNotOnTheJeep) {
+    BotSettings settings;
+    settings.flinchSeconds = 0.6;
+    const auto firstPressAfterHit = [&](bool jeep) {
+        BotBrain brain(settings);
+        BotSenses s = fighting(0, GAME_STATE::COVER, 1);
+        s.jeep = jeep;
+        EXPECT_EQ(brain.decide(s).kind, BotMove::Press);
+        s = fighting(kFrame, GAME_STATE::SHOOTING, 1);
+        s.jeep = jeep;
+        s.aimError = Vec2{0, 0};
+        EXPECT_EQ(brain.decide(s).kind, BotMove::None);
+        s.now += kFrame;
+        s.health = 0.9f;  // hit
+        const BotMove m = brain.decide(s);
+        if (m.kind != BotMove::Release) return -1.0;
+        for (double t = s.now + kFrame; t < s.now + 3; t += kFrame) {
+            BotSenses c = fighting(t, GAME_STATE::COVER, 1);
+            c.health = 0.9f;
+            if (brain.decide(c).kind == BotMove::Press) return t - s.now;
+        }
+        return 99.0;
+    };
+    const double back = firstPressAfterHit(false);
+    EXPECT_GE(back, 0.7 * settings.flinchSeconds - kFrame);
+    EXPECT_LE(back, 1.3 * settings.flinchSeconds + kFrame);
+    EXPECT_EQ(firstPressAfterHit(true), -1.0) << "no cover on the jeep: it keeps firing";
+    EXPECT_GT(BotSettings::human(1).flinchSeconds, 0);
+    EXPECT_EQ(BotSettings{}.flinchSeconds, 0) << "the sharp bot never flinches";
+}
+
 TEST(BotBrain, TheHumanAimWandersAsTheSeedDraws) {
     // On target, the point aimed at is drawn around it: a drag where the sharp bot holds still,
     // the same for the same seed and different for another.

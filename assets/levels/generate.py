@@ -364,14 +364,14 @@ def campaign():
     L.write()
 
     # 6: the desert outpost. A right turn, rocket soldiers behind a minefield.
-    L = Level(6, "desert", reward=350, hp=110, seed=6, tough=1.4)
+    L = Level(6, "desert", reward=350, hp=110, seed=6, tough=1.6)
     L.segment(None, [W("soldier", "rocket", "soldier", "soldier", delay=0.5), W("soldier", "soldier", "soldier", delay=1.5)], first=True)
     L.segment([(None, 6), ("R", 12)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("rocket", "sniper", "soldier", "soldier", delay=1.5)])
     L.segment([(None, 8)], [W("soldier", "rocket", "soldier", "soldier", delay=1.0, spread=4.5, barrel=True)])
     L.write()
 
     # 7: the snowy base. A helicopter drop at the gate, then left and right through the huts.
-    L = Level(7, "snow", reward=400, hp=120, seed=7, tough=1.4)
+    L = Level(7, "snow", reward=400, hp=120, seed=7, tough=1.7)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("heli", "heli", "heli", delay=1.0, ahead=14)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("sniper", "soldier", "soldier", "soldier", delay=1.0), W("rocket", "soldier", "soldier", "soldier", delay=1.5)])
     L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)])
@@ -386,7 +386,7 @@ def campaign():
     L.write()
 
     # 9: night in the old town: barrels where the soldiers gather, snipers far down the streets.
-    L = Level(9, "night", reward=500, hp=130, seed=9, tough=1.6)
+    L = Level(9, "night", reward=500, hp=130, seed=9, tough=2.4)
     L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", "soldier", "sniper", delay=1.5)], first=True)
     L.segment([(None, 6), ("R", 10)], [W("rocket", "soldier", "soldier", "sniper", delay=1.0), W("soldier", "soldier", "soldier", "soldier", delay=1.5, barrel=True)])
     L.segment([(None, 6), ("L", 10)], [W("sniper", "rocket", "soldier", "soldier", "soldier", delay=1.0, spread=4.5),
@@ -394,7 +394,7 @@ def campaign():
     L.write()
 
     # 10: the forest camp: a gun car on the track, a helicopter drop, a minefield.
-    L = Level(10, "forest", reward=550, hp=110, seed=10, tough=1.7)
+    L = Level(10, "forest", reward=550, hp=110, seed=10, tough=2.4)
     L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5), W("car", "soldier", "soldier", "sniper", delay=1.5, ahead=18)], first=True)
     L.segment([(None, 6), ("L", 12)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "rocket", "soldier", "soldier", "soldier", delay=1.5, zone=True)])
     L.segment([(None, 8)], [W("sniper", "soldier", "sniper", "soldier", "soldier", delay=1.0, spread=4.5),
@@ -410,7 +410,7 @@ def campaign():
     L.write()
 
     # 12: the finale at the harbour at night: five stops, everything the campaign has shown.
-    L = Level(12, "night", reward=800, hp=140, seed=12, tough=2.0)
+    L = Level(12, "night", reward=800, hp=140, seed=12, tough=2.6)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)], first=True)
     L.segment([(None, 6), ("L", 10)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "soldier", "rocket", "soldier", delay=1.5)])
     L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("sniper", "soldier", "sniper", delay=1.5)])

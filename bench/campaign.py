@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The campaign table: the human-like autoplay plays the whole campaign from an empty store on
 seeds 1 to 5 (a lost level is replayed), and per level the table gives the mean time of a play,
-the mean damage taken, the win rate over all plays and the most tries a seed needed.
+the mean damage taken, the win rate over all plays, the most tries a seed needed and the guns
+bought before the level (weapon ids, over all seeds). Seeds run side by side in `--jobs` processes.
 
-    python3 bench/campaign.py [--binary build/ridgeline] [--seeds 5] [--profile human]
+    python3 bench/campaign.py [--binary build/ridgeline] [--seeds 5] [--profile human] [--jobs 2]
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import subprocess
@@ -41,32 +43,37 @@ def main():
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "ridgeline"))
     ap.add_argument("--seeds", type=int, default=5)
     ap.add_argument("--profile", default="human", choices=["human", "sharp"])
+    ap.add_argument("--jobs", type=int, default=1)
     a = ap.parse_args()
     last = levels_in(os.path.join(ROOT, "assets"))
     by_level = {n: [] for n in range(1, last + 1)}
     tries = {n: [] for n in range(1, last + 1)}
-    for seed in range(1, a.seeds + 1):
+    guns = {n: set() for n in range(1, last + 1)}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
+        runs = list(pool.map(lambda seed: play(a.binary, a.profile, seed, last, 4 * last), range(1, a.seeds + 1)))
+    for run in runs:
         seen = {}
-        for p in play(a.binary, a.profile, seed, last, 4 * last):
+        for p in run:
+            guns[p["level"]].update(p["guns_bought"])
             if p["outcome"] == "unfinished":
                 continue
             by_level[p["level"]].append(p)
             seen[p["level"]] = p["try"]
         for n, t in seen.items():
             tries[n].append(t)
-    print("| level | mean time (s) | mean damage | win rate | most tries |")
-    print("| ---: | ---: | ---: | ---: | ---: |")
+    print("| level | mean time (s) | mean damage | win rate | most tries | guns bought |")
+    print("| ---: | ---: | ---: | ---: | ---: | :--- |")
     failed = False
     for n in range(1, last + 1):
         plays = by_level[n]
         if not plays:
-            print("| %d | - | - | - | not reached |" % n)
+            print("| %d | - | - | - | not reached | |" % n)
             failed = True
             continue
         wins = sum(p["outcome"] == "win" for p in plays)
-        print("| %d | %.1f | %.0f | %d/%d | %d |" % (n, sum(p["seconds"] for p in plays) / len(plays),
-                                                   sum(p["damage_taken"] for p in plays) / len(plays), wins, len(plays),
-                                                   max(tries[n])))
+        print("| %d | %.1f | %.0f | %d/%d | %d | %s |" % (n, sum(p["seconds"] for p in plays) / len(plays),
+                                                        sum(p["damage_taken"] for p in plays) / len(plays), wins,
+                                                        len(plays), max(tries[n]), " ".join(map(str, sorted(guns[n])))))
         failed |= wins < a.seeds
     return 1 if failed else 0
 

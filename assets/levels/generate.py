@@ -63,9 +63,11 @@ def box(name, pos, scale, color, mesh="Box", collide=True, rotation=None):
 
 
 class Level:
-    def __init__(self, number, theme, reward, hp, seed, jeep=False):
+    def __init__(self, number, theme, reward, hp, seed, jeep=False, tough=1.0):
+        """tough scales the enemies' health: the guns the shop has sold by then hit harder."""
         self.n, self.theme, self.t = number, theme, THEMES[theme]
-        self.reward, self.hp, self.jeep = reward, hp, jeep
+        self.reward, self.hp, self.jeep, self.tough = reward, hp, jeep, tough
+        self.stands = []            # every creation and patrol point on the ground, (x, z)
         self.rng = random.Random(seed)
         self.segments, self.paths = [], []
         self.children = []          # waves and such
@@ -163,7 +165,10 @@ class Level:
             self.make_copter(stop, h, ahead)
         for i, kind in enumerate(kinds):
             tpl, etype, hpmax, speed = ENEMIES[kind]
-            models.append({"enemyTemplate": tpl, "enemyType": etype, "maxHP": hpmax, "moveSpeed": speed})
+            # A gun car's health is its template's (500), whatever the wave says.
+            tough = 1.0 if kind == "car" else self.tough
+            models.append({"enemyTemplate": tpl, "enemyType": etype, "maxHP": int(round(hpmax * tough / 10.0) * 10),
+                           "moveSpeed": speed})
             side = (i - (n - 1) / 2.0) * (2 * spread / max(1, n - 1)) if n > 1 else 0
             back = {"sniper": 9, "rocket": 4, "car": 6}.get(kind, 0)
             if kind == "heli":
@@ -196,6 +201,7 @@ class Level:
             gid = "%s_gen%d" % (wid, i)
             comp["enemyGenPoint"].append("#" + gid)
             children.append({"id": gid, "name": "Gen%d" % i, "position": v(*g)})
+        self.stands += [(g[0], g[2]) for g in gens if g[1] == 0] + [(p[0], p[2]) for p in patrols]
         for i, p in enumerate(patrols):
             pid = "%s_patrol%d" % (wid, i)
             comp["enemyPatrolPoint"].append("#" + pid)
@@ -301,7 +307,21 @@ class Level:
         out.append({"name": "Props", "components": [{"type": "NavObstacle"}], "children": props})
         return {"name": "World", "children": out}
 
+    def check_stands(self):
+        """A soldier sent to a point inside a later stop's cover would run against it for ever."""
+        problems = []
+        for k, c in enumerate(self.cover):
+            cx, cz = c["position"][0], c["position"][2]
+            reach = c["scale"][0] / 2 + 1.0
+            for (x, z) in self.stands:
+                if math.hypot(x - cx, z - cz) < reach:
+                    problems.append("Level%d: an enemy point (%.1f, %.1f) is within %.1f m of the cover of stop %d"
+                                    % (self.n, x, z, reach, k))
+        if problems:
+            raise SystemExit("\n".join(problems))
+
     def write(self):
+        self.check_stands()
         level = {"type": "GameLevelData", "currentLevelType": "PLAYER_CAR" if self.jeep else "PLAYER_RUN",
                  "reward": self.reward, "playerHP": self.hp, "levelSegmentList": self.segments,
                  "playerPathList": [{"path": ["#" + c["id"] for c in p["children"]]} for p in self.paths]}
@@ -326,59 +346,63 @@ def W(*kinds, **kw):
 
 
 def campaign():
+    # The guns the bot buys come at levels 1, 3, 6, 9 and 11 (prices 500 to 1250 against these
+    # rewards), and `tough` follows their damage, so each new gun pays off in the levels after it
+    # while more enemies at once and new kinds make the curve rise.
+
     # 1: the town gate. A few plain soldiers, good cover, two short stops.
     L = Level(1, "town", reward=100, hp=100, seed=1)
-    L.segment(None, [W("soldier", "soldier", delay=0.5, spread=3), W("soldier", delay=1.5, spread=2)], first=True)
-    L.segment([(None, 12)], [W("soldier", "soldier", delay=1.0, spread=3), W("soldier", "soldier", delay=1.5, spread=4)])
+    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, spread=3.5), W("soldier", delay=1.5, spread=2)], first=True)
+    L.segment([(None, 8)], [W("soldier", "soldier", delay=1.0, spread=3), W("soldier", delay=1.5, spread=2)])
     L.write()
 
-    # 5: the dock. A left turn among the containers, the first snipers, a barrel among the crates.
-    L = Level(5, "dock", reward=300, hp=110, seed=5)
-    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", delay=1.5)], first=True)
-    L.segment([(None, 8), ("L", 10)], [W("soldier", "sniper", "soldier", delay=1.0), W("soldier", "soldier", delay=1.5, barrel=True)])
-    L.segment([(None, 12)], [W("sniper", "soldier", "soldier", delay=1.0, spread=4.5)])
+    # 5: the dock. A left turn among the containers, the first snipers, barrels among the crates.
+    L = Level(5, "dock", reward=300, hp=110, seed=5, tough=1.1)
+    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", "soldier", delay=1.5)], first=True)
+    L.segment([(None, 8), ("L", 12)], [W("soldier", "sniper", "soldier", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
+    L.segment([(None, 8)], [W("sniper", "soldier", "soldier", "soldier", delay=1.0, spread=4.5)])
     L.write()
 
     # 6: the desert outpost. A right turn, rocket soldiers behind a minefield.
-    L = Level(6, "desert", reward=350, hp=110, seed=6)
-    L.segment(None, [W("soldier", "rocket", "soldier", delay=0.5), W("soldier", "soldier", delay=1.5)], first=True)
-    L.segment([(None, 6), ("R", 12)], [W("soldier", "soldier", "soldier", delay=1.0, zone=True), W("rocket", "sniper", delay=1.5)])
-    L.segment([(None, 12)], [W("soldier", "rocket", "soldier", "soldier", delay=1.0, spread=4.5, barrel=True)])
+    L = Level(6, "desert", reward=350, hp=110, seed=6, tough=1.3)
+    L.segment(None, [W("soldier", "rocket", "soldier", delay=0.5), W("soldier", "soldier", "soldier", delay=1.5)], first=True)
+    L.segment([(None, 6), ("R", 12)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("rocket", "sniper", "soldier", delay=1.5)])
+    L.segment([(None, 8)], [W("soldier", "rocket", "soldier", "soldier", delay=1.0, spread=4.5, barrel=True)])
     L.write()
 
     # 7: the snowy base. A helicopter drop at the gate, then left and right through the huts.
-    L = Level(7, "snow", reward=400, hp=110, seed=7)
-    L.segment(None, [W("soldier", "soldier", delay=0.5), W("heli", "heli", "heli", delay=1.0, ahead=14)], first=True)
-    L.segment([(None, 6), ("L", 10)], [W("sniper", "soldier", "soldier", delay=1.0), W("rocket", "soldier", delay=1.5)])
-    L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", delay=1.0, barrel=True), W("sniper", "rocket", delay=1.5)])
+    L = Level(7, "snow", reward=400, hp=110, seed=7, tough=1.4)
+    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("heli", "heli", "heli", delay=1.0, ahead=14)], first=True)
+    L.segment([(None, 6), ("L", 10)], [W("sniper", "soldier", "soldier", "soldier", delay=1.0), W("rocket", "soldier", "soldier", "soldier", delay=1.5)])
+    L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", delay=1.0, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)])
     L.write()
 
     # 8: the jeep on the desert road: gun cars and soldiers from the dunes.
-    L = Level(8, "desert", reward=450, hp=170, seed=8, jeep=True)
+    L = Level(8, "desert", reward=450, hp=240, seed=8, jeep=True)
     L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=5),
                      W("car", "soldier", "soldier", "car", delay=1.5, ahead=26, spread=8),
                      W("soldier", "rocket", "soldier", delay=2.0, ahead=22, spread=9),
                      W("car", "soldier", "sniper", "soldier", delay=2.0, ahead=28, spread=9)], first=True)
     L.write()
 
-    # 9: night in the old town: barrels where the soldiers gather, rockets and snipers at the end.
-    L = Level(9, "night", reward=500, hp=100, seed=9)
-    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", delay=1.5)], first=True)
-    L.segment([(None, 6), ("R", 10)], [W("rocket", "soldier", "soldier", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
+    # 9: night in the old town: barrels where the soldiers gather, snipers far down the streets.
+    L = Level(9, "night", reward=500, hp=130, seed=9, tough=1.6)
+    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "soldier", "sniper", delay=1.5)], first=True)
+    L.segment([(None, 6), ("R", 10)], [W("rocket", "soldier", "soldier", "sniper", delay=1.0), W("soldier", "soldier", "soldier", delay=1.5, barrel=True)])
     L.segment([(None, 6), ("L", 10)], [W("sniper", "rocket", "soldier", "soldier", delay=1.0, spread=4.5),
-                                       W("rocket", "soldier", "rocket", delay=1.0)])
+                                       W("rocket", "soldier", "sniper", "rocket", delay=1.0)])
     L.write()
 
     # 10: the forest camp: a gun car on the track, a helicopter drop, a minefield.
-    L = Level(10, "forest", reward=550, hp=100, seed=10)
-    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("car", "soldier", "soldier", delay=1.5, ahead=18)], first=True)
-    L.segment([(None, 6), ("L", 12)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "rocket", "soldier", delay=1.5, zone=True)])
-    L.segment([(None, 12)], [W("sniper", "soldier", "sniper", "soldier", delay=1.0, spread=4.5),
+    L = Level(10, "forest", reward=550, hp=130, seed=10, tough=1.7)
+    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5), W("car", "soldier", "soldier", "sniper", delay=1.5, ahead=18)], first=True)
+    L.segment([(None, 6), ("L", 12)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "rocket", "soldier", "soldier", delay=1.5, zone=True)])
+    L.segment([(None, 8)], [W("sniper", "soldier", "sniper", "soldier", delay=1.0, spread=4.5),
                              W("rocket", "soldier", "soldier", "rocket", delay=1.0, spread=4.5)])
     L.write()
 
     # 11: the jeep at the snowy pass: gun cars, a helicopter drop, rockets.
-    L = Level(11, "snow", reward=600, hp=170, seed=11, jeep=True)
+    L = Level(11, "snow", reward=600, hp=280, seed=11, jeep=True)
     L.segment(None, [W("soldier", "soldier", "soldier", "soldier", delay=0.5, ahead=20, spread=8),
                      W("car", "soldier", "rocket", "car", delay=1.5, ahead=26, spread=9),
                      W("heli", "heli", "heli", delay=2.0, ahead=18),
@@ -386,11 +410,11 @@ def campaign():
     L.write()
 
     # 12: the finale at the harbour at night: five stops, everything the campaign has shown.
-    L = Level(12, "night", reward=800, hp=120, seed=12)
-    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "rocket", delay=1.5)], first=True)
-    L.segment([(None, 6), ("L", 10)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "soldier", "rocket", delay=1.5)])
-    L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", delay=1.0, zone=True), W("sniper", "soldier", "sniper", delay=1.5)])
-    L.segment([(None, 12)], [W("car", "soldier", "soldier", delay=1.0, ahead=18), W("rocket", "soldier", "rocket", delay=1.5, barrel=True)])
+    L = Level(12, "night", reward=800, hp=170, seed=12, tough=1.8)
+    L.segment(None, [W("soldier", "soldier", "soldier", delay=0.5, barrel=True), W("sniper", "rocket", "soldier", delay=1.5)], first=True)
+    L.segment([(None, 6), ("L", 10)], [W("heli", "heli", "heli", delay=1.0, ahead=14), W("soldier", "soldier", "rocket", "soldier", delay=1.5)])
+    L.segment([(None, 6), ("R", 10)], [W("soldier", "soldier", "soldier", "soldier", delay=1.0, zone=True), W("sniper", "soldier", "sniper", delay=1.5)])
+    L.segment([(None, 8)], [W("car", "soldier", "soldier", delay=1.0, ahead=18), W("rocket", "soldier", "rocket", "soldier", delay=1.5, barrel=True)])
     L.segment([(None, 6), ("R", 8)], [W("soldier", "sniper", "rocket", "soldier", "soldier", delay=1.0, spread=5),
                                       W("rocket", "sniper", "rocket", "soldier", delay=1.0, spread=5),
                                       W("soldier", "soldier", "soldier", "soldier", delay=0.5, spread=5, barrel=True)])

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -42,7 +43,9 @@ constexpr const char* kShopEquip = "ShopMenu/EquipButton";
 constexpr const char* kShopEquipLabel = "ShopMenu/EquipButton/Label";
 constexpr const char* kShopTip = "ShopMenu/TipsText";
 constexpr const char* kShopBack = "ShopMenu/BackButton";
+constexpr const char* kBarItem = "GameMenu/ItemRoot/Item";  // + position
 constexpr int kMostOffers = 8;
+constexpr int kBarItems = 4;
 // A control missing from the scene is searched for again after this long.
 constexpr double kSearchAgainSeconds = 0.25;
 // Aiming that makes no headway, or sits on a target without a hit, gives up on it for a while.
@@ -125,6 +128,7 @@ BotSenses Autoplay::look(double now) {
     }
     s.liveEnemies = static_cast<int>(TargetFinder::liveEnemies().size());
     s.turnPerPixel = turnPerPixel();
+    s.weaponBar = lookAtWeaponBar(now);
     if (!brain_.fingerDown()) {
         s.pressAt = freeSpot();
         target_ = {};
@@ -171,6 +175,24 @@ int Autoplay::readNumber(const std::string& path, double now, int otherwise) {
     return end == label->text.c_str() ? otherwise : static_cast<int>(n);
 }
 
+std::string Autoplay::iconOf(const std::string& path, double now) {
+    const platform::SceneObject* o = watch(path + "/Icon", now);
+    const auto* image = o ? o->getComponent<platform::Image>() : nullptr;
+    return image && image->isActiveAndEnabled() ? image->sprite : std::string();
+}
+
+std::vector<BarItem> Autoplay::lookAtWeaponBar(double now) {
+    std::vector<BarItem> bar;
+    for (int k = 0; k < kBarItems; ++k) {
+        const std::string item = kBarItem + std::to_string(k);
+        const auto at = reachable(watch(item, now));
+        if (!at) continue;
+        const platform::SceneObject* highlight = watch(item + "/Selected", now);
+        bar.push_back({*at, iconOf(item, now), highlight && highlight->activeInHierarchy()});
+    }
+    return bar;
+}
+
 std::optional<ShopSight> Autoplay::lookAtShop(double now) {
     const platform::SceneObject* screen = watch(kShop, now);
     if (!screen || !screen->activeInHierarchy()) return std::nullopt;
@@ -184,6 +206,7 @@ std::optional<ShopSight> Autoplay::lookAtShop(double now) {
         v.offers.push_back(reachable(o));
         const platform::SceneObject* highlight = watch(offer + "/Selected", now);
         if (v.offers.back() && highlight && highlight->activeInHierarchy()) v.selected = i;
+        v.icons.push_back(iconOf(offer, now));
     }
     v.buyAt = reachable(watch(kShopBuy, now));
     if (v.buyAt) v.price = readNumber(kShopPrice, now, 0);
@@ -227,6 +250,11 @@ std::optional<Sighting> Autoplay::chooseTarget(double now) {
         ignore.push_back(target_);
         target_ = {};
         chosen = TargetFinder::choose(seen, {}, ignore, lookAround);
+    }
+    if (chosen && chosen->enemy != target_ && brain_.picksAnotherTarget()) {
+        // A person does not always go for the nearest one.
+        ignore.push_back(chosen->enemy);
+        if (auto other = TargetFinder::choose(seen, {}, ignore); other && other->visible()) chosen = other;
     }
     if (!chosen) {
         target_ = {};

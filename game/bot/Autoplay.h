@@ -56,6 +56,9 @@ private:
     // The number a label at `path` starts with, or `otherwise`.
     int readNumber(const std::string& path, double now, int otherwise);
     std::optional<ShopSight> lookAtShop(double now);
+    // The sprite of the gun picture under a UI object at `path`, or empty.
+    std::string iconOf(const std::string& path, double now);
+    std::vector<BarItem> lookAtWeaponBar(double now);
     std::optional<Sighting> chooseTarget(double now);
     std::optional<Sighting> chooseBlast(const platform::Camera& camera, double now);
     // True when aiming at the current target makes no headway or lands no hit.

@@ -16,8 +16,15 @@ constexpr int kShopOffer = 20;  // + the offer's position
 constexpr int kShopBuy = 40;
 constexpr int kShopEquip = 41;
 constexpr int kShopBack = 42;
+constexpr int kBarItem = 50;  // + the item's position
+// Weapon-bar taps per level start: one per supply close is the rule, and taps that do not take
+// must not keep the bot in cover for ever.
+constexpr int kMostBarTaps = 12;
 constexpr int kLoadoutSize = 4;
 constexpr const char* kEquipLabel = "装备";  // the equip button of an owned gun not in the loadout
+constexpr const char* kEquippedLabel = "已装备";  // and of one in it
+// The overshoot is over once the crosshair is this close to the point past the target.
+constexpr float kOvershootReachedDegrees = 0.5f;
 
 }  // namespace
 
@@ -41,13 +48,23 @@ BotMove BotBrain::decide(const BotSenses& s) {
         step_ = ShopStep::Look;
         pick_ = -1;
         shopTaps_ = 0;
+        barTaps_ = 0;
     }
     if (s.shop) return shop(s);
     if (s.control == BotControl::Play && s.shopControlAt && !shopped_ && wantsShop(s.hudCoins))
         return tapAfterReaction(kShopControl, *s.shopControlAt, s.now);
     if (s.control != BotControl::None) return tapControl(s);
+    if (s.state && (*s.state == GAME_STATE::COVER || *s.state == GAME_STATE::SHOOTING)) {
+        // In cover, the dearest gun goes into the hand before leaning out.
+        if (const int k = fingerDown_ || barTaps_ >= kMostBarTaps ? -1 : betterGunItem(s); k >= 0) {
+            BotMove m = tapAfterReaction(kBarItem + k, s.weaponBar[static_cast<std::size_t>(k)].at, s.now);
+            if (m.kind == BotMove::Tap) ++barTaps_;
+            return m;
+        }
+        seenTarget_ = -1;
+        return fight(s);
+    }
     seenTarget_ = -1;
-    if (s.state && (*s.state == GAME_STATE::COVER || *s.state == GAME_STATE::SHOOTING)) return fight(s);
     // Walking, waiting for a screen, won or lost: the finger rests.
     return fingerDown_ ? release(s.now) : BotMove{};
 }
@@ -83,6 +100,35 @@ int BotBrain::cheapestAffordable(int coins) const {
     return best;
 }
 
+int BotBrain::cheapestEquipped() const {
+    int best = -1;
+    for (std::size_t i = 0; i < offers_.size(); ++i) {
+        const Offer& o = offers_[i];
+        if (!o.owned || !o.equipped || o.price <= 0) continue;
+        if (best < 0 || o.price < offers_[static_cast<std::size_t>(best)].price) best = static_cast<int>(i);
+    }
+    return best;
+}
+
+int BotBrain::paidFor(const std::string& icon) const {
+    for (const Offer& o : offers_)
+        if (o.seen && o.owned && !icon.empty() && o.icon == icon) return o.price;
+    return -1;
+}
+
+int BotBrain::betterGunItem(const BotSenses& s) const {
+    int best = -1, bestPrice = -1, inHand = -1;
+    for (std::size_t k = 0; k < s.weaponBar.size(); ++k) {
+        const int price = paidFor(s.weaponBar[k].icon);
+        if (s.weaponBar[k].selected) inHand = price;
+        if (price > bestPrice) {
+            best = static_cast<int>(k);
+            bestPrice = price;
+        }
+    }
+    return best >= 0 && bestPrice > inHand && !s.weaponBar[static_cast<std::size_t>(best)].selected ? best : -1;
+}
+
 std::vector<int> BotBrain::ownedOffers() const {
     std::vector<int> out;
     for (std::size_t i = 0; i < offers_.size(); ++i)
@@ -97,11 +143,13 @@ void BotBrain::learn(const ShopSight& v) {
     Offer& o = offers_[static_cast<std::size_t>(v.selected)];
     o.seen = true;
     o.owned = v.equipAt.has_value();
+    o.equipped = o.owned && v.equipLabel == kEquippedLabel;
     if (!o.owned && v.buyAt) o.price = v.price;
+    if (static_cast<std::size_t>(v.selected) < v.icons.size()) o.icon = v.icons[static_cast<std::size_t>(v.selected)];
 }
 
 // One visit: look at every offer not seen yet, buy the cheapest one the balance pays for, equip
-// it while the loadout has room, and go back.
+// it (taking the cheapest bought gun out of a full loadout for a dearer one), and go back.
 BotMove BotBrain::shop(const BotSenses& s) {
     if (fingerDown_) return release(s.now);
     const ShopSight& v = *s.shop;
@@ -137,10 +185,35 @@ BotMove BotBrain::shop(const BotSenses& s) {
                     step_ = ShopStep::Leave;
                 }
                 break;
-            case ShopStep::Equip:
-                if (v.selected == pick_ && v.equipAt && v.equipLabel == kEquipLabel && v.loadout < kLoadoutSize)
+            case ShopStep::Equip: {
+                const Offer& o = offers_[static_cast<std::size_t>(pick_)];
+                if (!offerAt(pick_) || o.equipped) {
+                    step_ = ShopStep::Leave;
+                } else if (v.loadout >= kLoadoutSize) {
+                    drop_ = cheapestEquipped();
+                    const bool worse = drop_ >= 0 && offers_[static_cast<std::size_t>(drop_)].price < o.price;
+                    step_ = worse ? ShopStep::Drop : ShopStep::Leave;
+                } else if (v.selected != pick_) {
+                    return tap(kShopOffer + pick_, *offerAt(pick_));
+                } else if (v.equipAt && v.equipLabel == kEquipLabel) {
                     return tap(kShopEquip, *v.equipAt);
-                step_ = ShopStep::Leave;
+                } else {
+                    step_ = ShopStep::Leave;
+                }
+                break;
+            }
+            case ShopStep::Drop:
+                if (!offerAt(drop_)) {
+                    step_ = ShopStep::Leave;
+                } else if (v.selected != drop_) {
+                    return tap(kShopOffer + drop_, *offerAt(drop_));
+                } else if (!offers_[static_cast<std::size_t>(drop_)].equipped) {
+                    step_ = ShopStep::Equip;  // taken out: there is room now
+                } else if (v.equipAt && v.equipLabel == kEquippedLabel) {
+                    return tap(kShopEquip, *v.equipAt);
+                } else {
+                    step_ = ShopStep::Leave;
+                }
                 break;
             case ShopStep::Leave:
                 shopped_ = true;
@@ -173,13 +246,22 @@ BotMove BotBrain::fight(const BotSenses& s) {
 BotSettings BotSettings::human(std::uint64_t seed) {
     BotSettings h;
     h.reactionSeconds = 0.45;
-    h.coverPauseSeconds = 0.6;
+    h.coverPauseSeconds = 0.7;
     h.aimReactionSeconds = 0.25;
-    h.targetPauseSeconds = 0.3;
-    h.dragGain = 0.3f;
-    h.aimSpreadDegrees = 0.5f;
+    h.targetPauseSeconds = 0.35;
+    h.pauseSpreadSeconds = 0.4;
+    h.dragGain = 0.25f;
+    h.overshootShare = 0.35f;
+    h.aimSpreadDegrees = 1.0f;
+    h.aimRedrawSeconds = 1.2;
+    h.otherTargetChance = 0.25f;
     h.seed = seed;
     return h;
+}
+
+bool BotBrain::picksAnotherTarget() {
+    if (settings_.otherTargetChance <= 0) return false;
+    return std::uniform_real_distribution<float>(0.f, 1.f)(draws_) < settings_.otherTargetChance;
 }
 
 BotMove BotBrain::aim(const BotSenses& s) {
@@ -187,17 +269,32 @@ BotMove BotBrain::aim(const BotSenses& s) {
     // follows another one), toward a point drawn around the target's.
     if (s.targetId != aimTarget_) {
         aimTarget_ = s.targetId;
-        aimFrom_ = s.now + settings_.aimReactionSeconds + (hadTarget_ ? settings_.targetPauseSeconds : 0);
+        double pause = hadTarget_ ? settings_.targetPauseSeconds : 0;
+        if (hadTarget_ && settings_.pauseSpreadSeconds > 0)
+            pause += std::uniform_real_distribution<double>(0, settings_.pauseSpreadSeconds)(draws_);
+        aimFrom_ = s.now + settings_.aimReactionSeconds + pause;
         hadTarget_ = true;
+        overshootDrawn_ = false;
+        overshoot_ = {0, 0};
         drawnAt_ = -1e9;
     }
     if (s.now + 1e-9 < aimFrom_) return {};
+    if (!overshootDrawn_) {
+        // The first sweep toward a new target runs past it, then comes back.
+        overshootDrawn_ = true;
+        if (settings_.overshootShare > 0)
+            overshoot_ = *s.aimError * std::uniform_real_distribution<float>(0.f, settings_.overshootShare)(draws_);
+    }
     if (settings_.aimSpreadDegrees > 0 && s.now - drawnAt_ >= settings_.aimRedrawSeconds) {
         std::normal_distribution<float> spread(0.f, settings_.aimSpreadDegrees);
         aimOffset_ = {spread(draws_), spread(draws_)};
         drawnAt_ = s.now;
     }
-    const Vec2 error = *s.aimError + aimOffset_;
+    Vec2 error = *s.aimError + aimOffset_ + overshoot_;
+    if (overshoot_ != Vec2{0, 0} && std::hypot(error.x, error.y) <= kOvershootReachedDegrees) {
+        overshoot_ = {0, 0};
+        error = *s.aimError + aimOffset_;
+    }
     // Dragging right turns the view right and dragging up turns it up, at a rate that grows
     // with the drag up to a pixel a frame; so the finger moves toward the target, just enough.
     auto pixels = [this](float degrees, float perPixel) {

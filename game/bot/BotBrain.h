@@ -2,7 +2,8 @@
 // finger does (BotMove). It knows nothing of the engine, so every rule can be tried on its own:
 // tap the control that shows, lean out while enemies live, drag the crosshair onto the target,
 // take cover when there is nothing to shoot at; and on the start menu, when the coins pay for a
-// gun it does not own, go shopping first: the cheapest such gun, equipped while there is room.
+// gun it does not own, go shopping first: the cheapest such gun, equipped (a full loadout gives up
+// its cheapest gun for it); in cover it takes the dearest gun of the weapon bar in hand.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +27,20 @@ struct ShopSight {
     int loadout = 0;                                 // the count before "/4"
     int selected = -1;                               // the offer whose highlight shows
     std::vector<std::optional<platform::Vec2>> offers;  // centre of each offer a finger can reach
+    std::vector<std::string> icons;                  // the gun picture on each offer
     std::optional<platform::Vec2> buyAt;             // the buy button, when it shows
     int price = 0;                                   // the price on it
     std::optional<platform::Vec2> equipAt;           // the equip button, when it shows
     std::string equipLabel;                          // its label
     bool tip = false;                                // the not-enough-coins tip shows
     std::optional<platform::Vec2> backAt;            // the back control
+};
+
+// One item of the weapon bar a finger can reach.
+struct BarItem {
+    platform::Vec2 at{0.f};  // its centre
+    std::string icon;        // the gun picture on it
+    bool selected = false;   // its highlight shows
 };
 
 struct BotSenses {
@@ -51,6 +60,7 @@ struct BotSenses {
     int hudCoins = 0;                     // the balance the HUD shows
     std::optional<platform::Vec2> shopControlAt;  // the start menu's shop control, when reachable
     std::optional<ShopSight> shop;        // the shop screen, when it shows
+    std::vector<BarItem> weaponBar;       // while fighting on foot
 };
 
 struct BotMove {
@@ -72,13 +82,17 @@ struct BotSettings {
     // How a person aims; the defaults are the sharp bot, which closes on a target at once.
     double aimReactionSeconds = 0;   // a new target is looked at this long before the finger moves
     double targetPauseSeconds = 0;   // and, after the last target, this much longer
+    double pauseSpreadSeconds = 0;   // and up to this much more again, drawn for each target
     float dragGain = 1;              // the share of the turn left that one frame's drag asks for
+    float overshootShare = 0;        // a drag to a new target runs past it by up to this share of the turn
     float aimSpreadDegrees = 0;      // spread of the point aimed at around the target's
     double aimRedrawSeconds = 0.6;   // how often that point is drawn again while aiming
+    float otherTargetChance = 0;     // how often a new target is the second nearest, not the nearest
     std::uint64_t seed = 0;          // of the draws above
 
-    // A person's hand: reaction about 250 ms, a pause between targets, drags at a finger's pace
-    // and an aim that wanders, drawn from `seed`.
+    // A person's hand: reaction about 250 ms, a pause between targets that varies, drags at a
+    // finger's pace that overshoot, an aim that wanders and a target that is not always the
+    // nearest, all drawn from `seed`.
     static BotSettings human(std::uint64_t seed);
 };
 
@@ -93,14 +107,18 @@ public:
     std::vector<int> ownedOffers() const;
     platform::Vec2 fingerAt() const { return finger_; }
     const BotSettings& settings() const { return settings_; }
+    // A draw for the eyes: whether this new target is passed over for the next nearest.
+    bool picksAnotherTarget();
 
 private:
     struct Offer {
         bool seen = false;
         bool owned = false;
+        bool equipped = false;  // in the loadout, as the equip button's label said
         int price = 0;
+        std::string icon;
     };
-    enum class ShopStep { Look, Buy, Equip, Leave };
+    enum class ShopStep { Look, Buy, Equip, Drop, Leave };
 
     BotMove tapControl(const BotSenses& s);
     // A tap at `at` once the screen has been still for the reaction time; `what` names the
@@ -109,6 +127,12 @@ private:
     bool wantsShop(int coins) const;
     // The cheapest offer not owned that `coins` pay for, or -1.
     int cheapestAffordable(int coins) const;
+    // The cheapest bought gun of the loadout, or -1 (the free starting gun stays).
+    int cheapestEquipped() const;
+    // What the gun on a weapon-bar item cost, by its picture; -1 when no offer showed it.
+    int paidFor(const std::string& icon) const;
+    // The bar item of the dearest gun when another one is in the hand, or -1.
+    int betterGunItem(const BotSenses& s) const;
     BotMove shop(const BotSenses& s);
     void learn(const ShopSight& shop);
     BotMove fight(const BotSenses& s);
@@ -124,6 +148,8 @@ private:
 
     int aimTarget_ = 0;            // the target the aim below is for
     double aimFrom_ = 0;           // when the finger may start moving toward it
+    bool overshootDrawn_ = false;  // the run past this target has been drawn
+    platform::Vec2 overshoot_{0.f};  // degrees past the target the drag runs to first
     double drawnAt_ = -1e9;        // when the aim offset was drawn
     platform::Vec2 aimOffset_{0.f};  // degrees off the target's point, right and up
     bool hadTarget_ = false;       // a target was aimed at since the finger went down
@@ -135,7 +161,9 @@ private:
     bool shopped_ = false;         // this level start's visit is over
     ShopStep step_ = ShopStep::Look;
     int pick_ = -1;                // the offer to buy on this visit
+    int drop_ = -1;                // the offer taken out of a full loadout for it
     int shopTaps_ = 0;             // taps in the shop on this visit
+    int barTaps_ = 0;              // weapon-bar taps since this level start
     std::vector<Offer> offers_;    // what the bot remembers of the shop's offers
 };
 

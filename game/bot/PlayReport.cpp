@@ -14,7 +14,7 @@ namespace {
 nlohmann::json levelJson(const LevelResult& r) {
     const double accuracy = r.shots > 0 ? static_cast<double>(r.hits) / r.shots : 0.0;
     return {{"level", r.level},       {"try", r.attempt},     {"accuracy", accuracy},
-            {"outcome", r.outcome},   {"seconds", r.seconds},
+            {"outcome", r.outcome},   {"seconds", r.seconds}, {"walking_seconds", r.walkingSeconds},
             {"frames", r.frames},     {"shots", r.shots},     {"hits", r.hits},
             {"kills", r.kills},       {"damage_taken", r.damageTaken}, {"coins_after", r.coinsAfter},
             {"guns_bought", r.gunsBought}, {"bonuses", r.bonuses}};
@@ -33,6 +33,7 @@ void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, do
         current_->outcome = "unfinished";
         startTime_ = now;
         startFrame_ = frame;
+        walkingSince_.reset();
         awaitingCoins_ = false;
         return;
     }
@@ -48,6 +49,14 @@ void PlayReport::onEvent(std::string_view type, const nlohmann::json& fields, do
     LevelResult& r = *current_;
     if (type == "bonus") {
         if (fields.value("what", "") == "granted") r.bonuses.push_back(fields.value("which", ""));
+        return;
+    }
+    if (type == "state") {
+        // "from" is null at a scene's first state.
+        const auto is = [&](const char* key) { return fields.contains(key) && fields[key] == "PLAYER_MOVING"; };
+        if (walkingSince_ && is("from")) r.walkingSeconds += now - *walkingSince_;
+        walkingSince_.reset();
+        if (is("to")) walkingSince_ = now;
         return;
     }
     if (type == "shot") {
@@ -87,6 +96,7 @@ nlohmann::json PlayReport::toJson(double wallSeconds, std::int64_t frames, doubl
     if (current_) {
         LevelResult open = *current_;
         open.seconds = simSeconds - startTime_;
+        if (walkingSince_) open.walkingSeconds += simSeconds - *walkingSince_;
         open.frames = frames - startFrame_;
         levels.push_back(levelJson(open));
     }

@@ -1,5 +1,5 @@
 // PlayReport: what happened in each level the autoplay played, counted from the game's own
-// events (level start, guns bought, shots, enemy deaths, hits on the player, the result screens), and the
+// events (level start, guns bought, shots, enemy deaths, hits on the player, the walks, the result screens), and the
 // --report file written from it.
 #pragma once
 
@@ -19,6 +19,7 @@ struct LevelResult {
     int attempt = 1;           // the how-manieth play of this level in the run
     std::string outcome;       // "win", "lose", or "unfinished" for a level still in play
     double seconds = 0;        // simulated, from the level's start to its result screen
+    double walkingSeconds = 0; // of them, the avatar's walks from cover to cover (PLAYER_MOVING)
     std::int64_t frames = 0;
     int shots = 0;
     int hits = 0;              // shots whose hit reached something that takes damage
@@ -33,7 +34,7 @@ class PlayReport {
 public:
     // One game event, at simulated time `now` and frame `frame`.
     // The events onEvent reads (the only ones it is told of: keep the two in step).
-    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "shop", "enemy_dead", "player_hit", "screen", "bonus"};
+    static inline const std::vector<std::string> kEventTypes{"scene", "shot", "shop", "enemy_dead", "player_hit", "screen", "bonus", "state"};
     void onEvent(std::string_view type, const nlohmann::json& fields, double now, std::int64_t frame);
     // A result screen showed and the balance is still to be read (the win adds its reward in
     // the same step that shows the screen, so it is read on the frame after).
@@ -56,6 +57,7 @@ private:
     std::optional<LevelResult> current_;
     double startTime_ = 0;
     std::int64_t startFrame_ = 0;
+    std::optional<double> walkingSince_;  // while the avatar walks
     bool awaitingCoins_ = false;
 };
 

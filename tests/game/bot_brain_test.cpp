@@ -2,6 +2,9 @@
 // leaning out while enemies live, drags toward the target, and back to cover without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "game/bot/BotBrain.h"
 
 using namespace game;
@@ -181,13 +184,16 @@ TEST(BotBrain, TheHumanHandReactsPausesBetweenTargetsAndDragsAtAFingersPace) {
     const double seen = kFrame;
     const double moved = firstDrag(person, seen, 1, far);
     EXPECT_NEAR(moved - seen, human.aimReactionSeconds, kFrame + 1e-9);
-    // The next target waits for the reaction and the pause between targets.
+    // The next target waits for the reaction and the pause between targets, which is drawn.
     const double next = moved + kFrame;
-    EXPECT_NEAR(firstDrag(person, next, 2, far) - next, human.aimReactionSeconds + human.targetPauseSeconds, kFrame + 1e-9);
+    const double waited = firstDrag(person, next, 2, far) - next;
+    EXPECT_GE(waited, human.aimReactionSeconds + human.targetPauseSeconds - kFrame - 1e-9);
+    EXPECT_LE(waited, human.aimReactionSeconds + human.targetPauseSeconds + human.pauseSpreadSeconds + kFrame + 1e-9);
 
     // Close to the target a finger moves less than the sharp bot's exact step (spread off).
     BotSettings calm = human;
     calm.aimSpreadDegrees = 0;
+    calm.overshootShare = 0;
     BotBrain steady(calm);
     ASSERT_EQ(steady.decide(fighting(0, GAME_STATE::COVER, 2)).kind, BotMove::Press);
     const Vec2 near{0.125f, 0};
@@ -198,6 +204,46 @@ TEST(BotBrain, TheHumanHandReactsPausesBetweenTargetsAndDragsAtAFingersPace) {
     const BotMove m = steady.decide(s);
     ASSERT_EQ(m.kind, BotMove::Drag);
     EXPECT_NEAR(m.by.x, calm.dragGain * 0.5f, 1e-5f) << "the sharp bot drags 0.5 px here";
+}
+
+namespace {
+
+// Turns a view `degrees` off a target with the brain's drags for `seconds`: the least turn left
+// on the way (below 0 once it ran past) and the turn left at the end.
+std::pair<float, float> sweep(BotBrain& brain, float degrees, double seconds) {
+    brain.decide(fighting(0, GAME_STATE::COVER, 1));
+    float error = degrees, least = degrees;
+    for (double t = kFrame; t < seconds; t += kFrame) {
+        BotSenses s = fighting(t, GAME_STATE::SHOOTING, 1);
+        s.aimError = Vec2{error, 0};
+        s.targetId = 1;
+        const BotMove m = brain.decide(s);
+        if (m.kind == BotMove::Drag) error -= m.by.x * s.turnPerPixel.x;
+        least = std::min(least, error);
+    }
+    return {least, error};
+}
+
+}  // namespace
+
+TEST(BotBrain, TheHumanDragRunsPastANewTargetThenComesBack) {
+    BotBrain sharp;
+    const auto [sharpLeast, sharpEnd] = sweep(sharp, 20, 4);
+    EXPECT_GE(sharpLeast, -1e-3f) << "the sharp bot stops on the target";
+    EXPECT_NEAR(sharpEnd, 0, 1e-3f);
+    // The run past is drawn for each target: by up to a share of the 20 degrees, then back on it.
+    float furthest = 0;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        BotSettings human = BotSettings::human(seed);
+        human.aimSpreadDegrees = 0;
+        BotBrain person(human);
+        const auto [least, end] = sweep(person, 20, 4);
+        EXPECT_GE(least, -20 * human.overshootShare - 0.5f);
+        EXPECT_NEAR(end, 0, 0.05f);
+        furthest = std::min(furthest, least);
+    }
+    EXPECT_LT(furthest, -2.0f);
 }
 
 TEST(BotBrain, TheHumanAimWandersAsTheSeedDraws) {

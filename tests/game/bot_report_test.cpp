@@ -48,6 +48,31 @@ TEST(BotReport, ALevelLeftWithoutAResultIsNoResult) {
     EXPECT_EQ(r.current()->kills, 0) << "the new play counts from zero";
 }
 
+// Walking is the time between the state changes into and out of PLAYER_MOVING; a walk still
+// going when the report is made counts up to then.
+TEST(BotReport, WalkingSecondsAddUpTheWalksFromCoverToCover) {
+    PlayReport r;
+    r.onEvent("scene", {{"level", 2}}, 0, 0);
+    r.onEvent("state", {{"from", nullptr}, {"to", "READY"}}, 0, 0);
+    r.onEvent("state", {{"from", "READY"}, {"to", "PLAYER_MOVING"}}, 1, 60);
+    r.onEvent("state", {{"from", "PLAYER_MOVING"}, {"to", "SUPPLY"}}, 3.5, 210);
+    r.onEvent("state", {{"from", "SUPPLY"}, {"to", "COVER"}}, 4, 240);
+    r.onEvent("state", {{"from", "COVER"}, {"to", "SHOOTING"}}, 5, 300);
+    r.onEvent("state", {{"from", "SHOOTING"}, {"to", "PLAYER_MOVING"}}, 10, 600);
+    r.onEvent("state", {{"from", "PLAYER_MOVING"}, {"to", "SUPPLY"}}, 12, 720);
+    r.onEvent("state", {{"from", "SUPPLY"}, {"to", "WIN"}}, 20, 1200);
+    r.onEvent("screen", {{"which", "win"}}, 22, 1320);
+    r.settle(10);
+    ASSERT_EQ(r.results().size(), 1u);
+    EXPECT_DOUBLE_EQ(r.results()[0].walkingSeconds, 4.5);
+
+    r.onEvent("scene", {{"level", 3}}, 30, 1800);
+    r.onEvent("state", {{"from", "READY"}, {"to", "PLAYER_MOVING"}}, 31, 1860);
+    const json j = r.toJson(1, 2000, 33.5);
+    EXPECT_DOUBLE_EQ(j["levels"][0]["walking_seconds"].get<double>(), 4.5);
+    EXPECT_DOUBLE_EQ(j["levels"][1]["walking_seconds"].get<double>(), 2.5) << "the walk in progress";
+}
+
 TEST(BotReport, JsonHasEveryLevelTheOpenOneAndTheTotals) {
     PlayReport r;
     r.onEvent("scene", {{"level", 1}}, 0, 0);
@@ -57,8 +82,8 @@ TEST(BotReport, JsonHasEveryLevelTheOpenOneAndTheTotals) {
     const json j = r.toJson(2.0, 3000, 50.0);
     ASSERT_EQ(j["levels"].size(), 2u);
     const json& first = j["levels"][0];
-    for (const char* key : {"level", "outcome", "seconds", "frames", "shots", "hits", "kills", "damage_taken",
-                            "coins_after"})
+    for (const char* key : {"level", "outcome", "seconds", "walking_seconds", "frames", "shots", "hits", "kills",
+                            "damage_taken", "coins_after"})
         EXPECT_TRUE(first.contains(key)) << key;
     EXPECT_EQ(first["outcome"], "win");
     EXPECT_EQ(first["coins_after"], 100);

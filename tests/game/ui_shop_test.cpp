@@ -14,6 +14,7 @@
 #include "platform/trace/TraceWriter.h"
 #include "platform/trace/TracingStore.h"
 #include "platform/ui/Image.h"
+#include "support/ShippedData.h"
 #include "ui_fixture.h"
 
 using game::GAME_STATE;
@@ -302,14 +303,15 @@ TEST_F(UiShop, ForcedEquipSkipsTheGuardAndTheSaving) {
 
 // The shop sets up once per scene: a balance spent to 0 stays 0 until the next scene's shop.
 TEST_F(UiShop, SpendingDownToZeroGivesTheStartingCoinsAgainInTheNextScene) {
-    Start([](platform::SettingsStore& s) { s.set(SaveKeys::Coin, 150); });
+    const int price = shipped::ShopPrices().at(1);
+    Start([&](platform::SettingsStore& s) { s.set(SaveKeys::Coin, price); });
     gm().ShowCoinUI();  // as the start-up of a loaded level does
     OpenShop();
     Offer(1);
-    ASSERT_EQ(Item(1).price, 150);
+    ASSERT_EQ(Item(1).price, price);
     Buy();
     EXPECT_EQ(store().get(SaveKeys::Coin), 0);
-    EXPECT_EQ(Text(hud().coinText), "150") << "the HUD under the shop is not refreshed yet";
+    EXPECT_EQ(Text(hud().coinText), std::to_string(price)) << "the HUD under the shop is not refreshed yet";
     Tap("ShopMenu/BackButton");
     EXPECT_EQ(Text(hud().coinText), "0") << "leaving the shop shows the balance on the HUD";
     OpenShop();

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "support/GameRun.h"
+#include "support/ShippedData.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,40 +60,21 @@ protected:
     int run(const std::string& args) { return runGame("--headless " + args, 900); }
 };
 
-namespace {
-
-// The shop's price of each gun, by weapon id, and a level's reward, as the assets give them.
-std::map<int, int> ShopPrices() {
-    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / "scenes" / "main.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    std::map<int, int> prices;
-    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
-        for (const auto& c : o.value("components", nlohmann::json::array()))
-            if (c.value("type", "") == "ShopItem") prices[c.at("index").get<int>()] = c.at("price").get<int>();
-        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
-    };
-    for (const auto& o : scene.at("objects")) walk(o);
-    return prices;
-}
-
-int LevelReward(int level) {
-    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels" / ("Level" + std::to_string(level) + ".json"));
-    const nlohmann::json file = nlohmann::json::parse(in);
-    return file.at("object").at("components").at(0).at("reward").get<int>();
-}
-
-}  // namespace
-
 // From an empty store: the shop's first balance buys a gun before level 1, the bot still wins
-// the three levels, and each level's balance is the last one less the guns bought plus the reward.
+// the three levels, and each level's balance is the last one less the guns bought plus the reward;
+// in each level it fights with the dearest gun it has bought, tapped on the weapon bar.
 TEST_F(AutoplayBinary, WinsThreeLevelsInARowBuysGunsAndSavesTheProgress) {
     const fs::path report = dir_ / "r.json";
-    ASSERT_EQ(run("--autoplay --levels 3 --report '" + report.string() + "'"), 0) << output();
+    const fs::path trace = dir_ / "t.jsonl";
+    ASSERT_EQ(run("--autoplay --levels 3 --report '" + report.string() + "' --trace '" + trace.string() +
+                  "' --trace-only scene,weapon_bar,shot"),
+              0)
+        << output();
     std::ifstream in(report);
     const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(r.is_discarded()) << "the report is JSON";
     ASSERT_EQ(r["levels"].size(), 3u) << r.dump(2);
-    const std::map<int, int> prices = ShopPrices();
+    const std::map<int, int> prices = shipped::ShopPrices();
     int coins = 0;
     std::size_t bought = 0;
     for (int i = 0; i < 3; ++i) {
@@ -107,11 +88,31 @@ TEST_F(AutoplayBinary, WinsThreeLevelsInARowBuysGunsAndSavesTheProgress) {
             coins -= prices.at(gun);
             ++bought;
         }
-        coins += LevelReward(i + 1);
+        coins += shipped::LevelReward(i + 1);
         EXPECT_EQ(l["coins_after"].get<int>(), coins) << l.dump();
     }
     EXPECT_GE(bought, 1u) << r.dump(2);
     EXPECT_EQ(r["levels"][0]["guns_bought"], nlohmann::json::array({1})) << "the cheapest gun first";
+
+    // The guns fired in each level, and the dearest one owned by then.
+    std::map<int, std::map<int, int>> fired;  // level -> weapon id -> shots
+    std::ifstream events(trace);
+    int level = 0;
+    for (std::string line; std::getline(events, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["type"] == "scene") level = e["level"].get<int>();
+        if (e["type"] == "shot") ++fired[level][e["weapon"].get<int>()];
+    }
+    int dearest = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int gun : r["levels"][i]["guns_bought"].get<std::vector<int>>())
+            if (prices.at(gun) > prices.at(dearest)) dearest = gun;
+        const auto& shots = fired[i + 1];
+        int most = -1;
+        for (const auto& [gun, n] : shots)
+            if (most < 0 || n > shots.at(most)) most = gun;
+        EXPECT_EQ(most, dearest) << "level " << i + 1;
+    }
     EXPECT_EQ(r["total"]["results"], 3);
     EXPECT_GT(r["total"]["frames_per_wall_second"].get<double>(), 0);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameRun.h"
+#include "support/ShippedData.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,9 +58,10 @@ TEST_F(ShopScenario, BuysAndEquipsTheSecondOfferThenPlaysLevelOneWithItFirstOnTh
         }
         if (e.at("type") == "store") writes.emplace_back(e.at("key"), e.at("value"));
     }
+    const int start = 1000;  // the shop's set-up on an empty store
     const std::vector<std::pair<std::string, int>> expected{
-        {"Coin", 1000},                                   // the shop's set-up on an empty store
-        {"Coin", 850},      {"Gun1", 1},                  // buying: the price off, then owned
+        {"Coin", start},
+        {"Coin", start - shipped::ShopPrices().at(1)}, {"Gun1", 1},  // buying: the price off, then owned
         {"GunEquip1", 1},   {"Slot0", 0}, {"Slot1", 1}};  // equipping: the mark, then the loadout
     EXPECT_EQ(writes, expected) << output();
 

@@ -1,6 +1,7 @@
 // Frames a second of the showcase scene grown to 200 meshes, with its full canvas, in a 540 x 960
-// window: a whole frame each time (events, the engine's step with its draw, present). Meant for
-// Mesa's software renderer under a virtual display:
+// window: a whole frame each time (events, the engine's step with its draw, present); and the
+// same with the most point lights the meshes take (four blasts' flashes at once, held at full
+// strength). Meant for Mesa's software renderer under a virtual display:
 //   xvfb-run -a build/render_bench
 // Without a display it reports that and measures nothing.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PointLight.h"
 #include "platform/render/Renderer.h"
 
 using namespace platform;
@@ -36,7 +38,19 @@ void growTo200Meshes(Engine& engine, Renderer& renderer) {
     }
 }
 
+// Steady lights among the rows of meshes, as bright and as wide as a blast's flash.
+void addFlashes(Engine& engine, int count) {
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = engine.scene().createObject("Flash");
+        o.transform().setPosition({static_cast<float>(i % 2) * 8 - 4, 1, 12 + static_cast<float>(i / 2) * 8});
+        auto& light = o.addComponent<PointLight>();
+        light.intensity = 3.5f;
+        light.range = 12;
+    }
+}
+
 void BM_ShowcaseFrame540x960(benchmark::State& state) {
+    const int lights = static_cast<int>(state.range(0));
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run it under xvfb-run (this measures the GL renderer)");
         return;
@@ -62,6 +76,7 @@ void BM_ShowcaseFrame540x960(benchmark::State& state) {
         return;
     }
     growTo200Meshes(engine, renderer);
+    addFlashes(engine, lights);
     for (int i = 0; i < 10; ++i) {  // textures and glyphs made once, before the clock runs
         renderer.pollEvents();
         engine.step(1.0f / 60.0f);
@@ -78,8 +93,9 @@ void BM_ShowcaseFrame540x960(benchmark::State& state) {
     state.counters["ui_quads"] = last.uiQuads;
     state.counters["text_runs"] = last.textRuns;
     state.counters["particles"] = last.particles;
+    state.counters["lights"] = last.lights;
 }
-BENCHMARK(BM_ShowcaseFrame540x960)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ShowcaseFrame540x960)->Arg(0)->Arg(Renderer::kMaxLights)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

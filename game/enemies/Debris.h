@@ -22,7 +22,6 @@ public:
     float bounce = 0.35f;   // share of the speed into a surface that comes back out of it
     platform::LayerMask landOn;
 
-    platform::Vec3 velocity() const { return velocity_; }
     bool resting() const { return resting_; }
 
     void onCreate() override;

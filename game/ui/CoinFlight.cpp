@@ -92,7 +92,6 @@ void CoinFlight::Layout() {
     ShowCounter();
     if (landed_ >= n) {
         playing_ = false;
-        if (counter) counter->text = std::to_string(after_);
         object().setActive(false);
     }
 }

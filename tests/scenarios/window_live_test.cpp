@@ -62,8 +62,10 @@ protected:
     }
 
 public:  // for the cases' actions
-    // Starts the game in a window with a trace, and waits until its window shows and a frame ran.
+    // Starts the game in a window with a trace, and waits until its window shows and a frame ran
+    // (the trace of an earlier run is removed first, so its lines cannot answer for this one).
     void start() {
+        std::filesystem::remove(trace());
         const std::string cmd = "exec '" + std::string(RIDGELINE_BINARY) + "' --window 540x960 --data-dir '" +
                                 (dir_ / "data").string() + "' --trace '" + trace().string() + "' >'" +
                                 (dir_ / "out.txt").string() + "' 2>&1 </dev/null";
@@ -200,7 +202,6 @@ TEST_F(LiveWindow, HiddenOrUnfocusedPausesAndResumesWhereItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(trace());
         start();
         c.away(*this);
         ASSERT_TRUE(eventually([&] { return traceHas("paused"); })) << output();

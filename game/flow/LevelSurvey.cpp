@@ -3,6 +3,8 @@
 // path of a placed object is found by walking the file and the placed tree side by side.
 #include "game/flow/LevelSurvey.h"
 
+#include "game/enemies/EnemyController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <set>
 
 #include "game/enemies/Copter.h"
+#include "game/enemies/EnemyController.h"
 #include "game/flow/EnemyWave.h"
 #include "game/flow/GameLevelData.h"
 #include "platform/core/Engine.h"
@@ -32,8 +35,6 @@ using platform::Vec3;
 
 // How far from the mesh a walker may stand and still be put on it (as NavAgent allows).
 const Vec3 kAgentReach{1.f, 2.f, 1.f};
-// A path that ends this close to its patrol point reached it.
-constexpr float kArrived = 0.6f;
 // The ground a helicopter drop lands on lies this close to height 0.
 constexpr float kGroundTolerance = 0.05f;
 
@@ -130,9 +131,12 @@ private:
 
     void checkWave(const platform::NavMesh& mesh, const EnemyWave& wave) {
         const std::string wp = wavePath(wave);
-        std::vector<std::optional<Vec3>> patrols;
-        for (const auto& ref : wave.enemyPatrolPoint)
-            patrols.push_back(ref ? mesh.nearestPoint(ref->position(), kAgentReach) : std::nullopt);
+        // Where each patrol point is, and the mesh point a soldier walks to for it.
+        std::vector<std::optional<std::pair<Vec3, Vec3>>> patrols;
+        for (const auto& ref : wave.enemyPatrolPoint) {
+            const auto onMesh = ref ? mesh.nearestPoint(ref->position(), kAgentReach) : std::nullopt;
+            patrols.push_back(onMesh ? std::optional(std::pair(ref->position(), *onMesh)) : std::nullopt);
+        }
         for (std::size_t i = 0; i < wave.enemyModelList.size() && i < wave.enemyGenPoint.size(); ++i) {
             const EnemyModel& m = wave.enemyModelList[i];
             const Transform* gen = wave.enemyGenPoint[i].get();
@@ -145,10 +149,12 @@ private:
                                    " is off the navigation mesh; its enemy cannot walk");
                 continue;
             }
-            const bool reaches = std::any_of(patrols.begin(), patrols.end(), [&](const std::optional<Vec3>& p) {
+            // A walk counts when it ends where the soldier counts as arrived at the point itself: a
+            // point inside cover or too close to it is only neared, and the soldier waits there for ever.
+            const bool reaches = std::any_of(patrols.begin(), patrols.end(), [&](const auto& p) {
                 if (!p) return false;
-                const auto route = mesh.findPath(*start, *p);
-                return !route.empty() && glm::length(route.back() - *p) <= kArrived;
+                const auto route = mesh.findPath(*start, p->second);
+                return !route.empty() && glm::distance(route.back(), p->first) <= EnemyController::kArrivalDistance;
             });
             if (!reaches)
                 problem(where, "the enemy created at " + name + " (model " + std::to_string(i) +

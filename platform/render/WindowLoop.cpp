@@ -44,6 +44,7 @@ double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.tim
 
 int play(Engine& engine, Renderer& renderer, const FrameCheck& afterFrame) {
     FrameTimer timer(seconds(Clock::now()));
+    FramePacer pacer(seconds(Clock::now()));
     bool paused = false;
     while (!renderer.pollEvents()) {
         if (!renderer.windowActive()) {
@@ -58,13 +59,14 @@ int play(Engine& engine, Renderer& renderer, const FrameCheck& afterFrame) {
             paused = false;
             // Count from here, as if the frame before the pause had just ended.
             timer.resume(seconds(frameStart) - 1.0 / std::max(engine.time().targetFrameRate, 1));
+            pacer.resume(seconds(frameStart));
         }
         engine.step(timer.next(seconds(frameStart)));
         if (const auto status = verdict(engine, afterFrame)) return *status;
         renderer.present();
-        const int fps = std::max(engine.time().targetFrameRate, 1);
-        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(1.0 / fps)));
+        const double due = pacer.next(seconds(Clock::now()), 1.0 / std::max(engine.time().targetFrameRate, 1));
+        std::this_thread::sleep_until(Clock::time_point(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due))));
     }
     return 0;
 }

@@ -37,6 +37,25 @@ private:
     double last_;
 };
 
+// When the next frame of the windowed loop may start: one frame time after the last frame's
+// deadline (not after the moment it woke), so that oversleeping on one frame is made up on the
+// next and the loop holds its rate on average. A loop that fell more than a frame behind starts
+// again from now instead of hurrying through the frames it missed. Seconds on a steady clock.
+class FramePacer {
+public:
+    explicit FramePacer(double now) : deadline_(now) {}
+    double next(double now, double period) {
+        deadline_ += period;
+        if (deadline_ < now - period) deadline_ = now;
+        return deadline_;
+    }
+    // After a pause: the next frame is due now.
+    void resume(double now) { deadline_ = now; }
+
+private:
+    double deadline_;
+};
+
 // Asked after every frame: a value ends the run with that exit status.
 using FrameCheck = std::function<std::optional<int>()>;
 // Runs once as the run ends, with its status, and answers the final one.

@@ -2,6 +2,8 @@
 // bars, and the frame time after a pause counts from the resume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/RenderConfig.h"
 #include "platform/render/WindowLoop.h"
 
@@ -41,4 +43,25 @@ TEST(WindowClock, APauseIsNotSimulatedAndStallsAreCapped) {
     timer.resume(162.0);
     EXPECT_NEAR(timer.next(162.016), 0.016f, 1e-5f);
     EXPECT_NEAR(timer.next(162.016), FrameTimer::kShortest, 1e-7f);
+}
+
+// The loop as the pacer drives it: each frame's work takes 5 ms and every sleep wakes 0.15 ms
+// late, as a loaded machine's sleeps do. The lateness is made up, so the rate holds at 60; a
+// stall of a second is not made up by a burst of frames after it.
+TEST(WindowLoop, ThePacerHoldsTheRateThroughLateWakingsAndDoesNotBurstAfterAStall) {
+    constexpr double kPeriod = 1.0 / 60, kWork = 0.005, kLate = 0.00015;
+    double now = 10.0;
+    platform::FramePacer pacer(now);
+    const auto frame = [&](double work) {
+        now += work;
+        now = std::max(now, pacer.next(now, kPeriod)) + kLate;
+    };
+    const double start = now;
+    for (int i = 0; i < 600; ++i) frame(kWork);
+    EXPECT_NEAR(600 / (now - start), 60.0, 0.05);
+
+    frame(1.0);  // a frame that stalled for a second
+    const double afterStall = now;
+    for (int i = 0; i < 10; ++i) frame(kWork);
+    EXPECT_GT((now - afterStall) / 10, kPeriod - 1e-6) << "the frames after the stall come at the rate, not at once";
 }

@@ -40,7 +40,7 @@ target_compile_definitions(ridgeline_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENAB
 set(RIDGELINE_WEB_REPLACED
   platform/render/FontLocator.cpp
   platform/render/WindowLoop.cpp platform/render/gl/GlWindow.cpp
-  platform/nav/NavMesh.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
+  platform/nav/NavMeshDetour.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
   platform/store/OpenSettingsStore.cpp
   platform/java/JavaVm.cpp)
 

@@ -1,21 +1,21 @@
-// Path queries on the Detour mesh, in our Vec3s and with the surface lift taken off.
+// Path queries on the navigation mesh, in our Vec3s and with the surface lift taken off. The
+// nearest polygon and the straight path come from the mesh's own side: Detour on the desktop,
+// the navigation module in a web page.
 #include "platform/nav/NavMesh.h"
 
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/nav/web/NavWebImpl.h"
+#else
 #include "platform/nav/NavMeshImpl.h"
+#endif
 
 namespace platform {
-namespace {
 
-constexpr int kMaxPathPolys = 512;
-
-}  // namespace
-
-dtPolyRef NavMesh::Impl::nearest(const float* p, const float* halfExtents, float* out) const {
-    dtPolyRef ref = 0;
-    const dtStatus status = query->findNearestPoly(p, halfExtents, &filter, &ref, out);
-    if (dtStatusFailed(status) || ref == 0) return 0;
+NavMesh::Impl::PolyRef NavMesh::Impl::nearest(const float* p, const float* halfExtents, float* out) const {
+    const PolyRef ref = findNearest(p, halfExtents, out);
+    if (ref == 0) return 0;
     // Detour searches polygons whose bounds meet the box; the point itself must lie in it too.
     for (int i = 0; i < 3; ++i) {
         if (std::abs(out[i] - p[i]) > halfExtents[i] + 1e-4f) return 0;
@@ -57,28 +57,10 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     const float b[3] = {to.x, to.y + m.lift, to.z};
     float start[3];
     float end[3];
-    const dtPolyRef startRef = m.nearest(a, extents, start);
-    const dtPolyRef endRef = m.nearest(b, extents, end);
+    const Impl::PolyRef startRef = m.nearest(a, extents, start);
+    const Impl::PolyRef endRef = m.nearest(b, extents, end);
     if (!startRef || !endRef) return {};
-
-    dtPolyRef polys[kMaxPathPolys];
-    int polyCount = 0;
-    m.query->findPath(startRef, endRef, start, end, &m.filter, polys, &polyCount, kMaxPathPolys);
-    if (polyCount == 0) return {};
-    float last[3] = {end[0], end[1], end[2]};
-    if (polys[polyCount - 1] != endRef) {
-        m.query->closestPointOnPoly(polys[polyCount - 1], end, last, nullptr);
-    }
-    float corners[kMaxPathPolys * 3];
-    int cornerCount = 0;
-    m.query->findStraightPath(start, last, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
-                              kMaxPathPolys);
-    std::vector<Vec3> out;
-    out.reserve(static_cast<std::size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) {
-        out.push_back({corners[i * 3], corners[i * 3 + 1] - m.lift, corners[i * 3 + 2]});
-    }
-    return out;
+    return m.straightPath(startRef, endRef, start, end);
 }
 
 }  // namespace platform

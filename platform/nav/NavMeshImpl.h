@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -25,8 +26,13 @@ struct NavMesh::Impl {
     int polygons = 0;
     float lift = 0;
 
+    using PolyRef = dtPolyRef;
     // The mesh point nearest to p inside the box p ± halfExtents; 0 when there is none.
-    dtPolyRef nearest(const float* p, const float* halfExtents, float* out) const;
+    PolyRef nearest(const float* p, const float* halfExtents, float* out) const;
+    // Detour's nearest polygon to p among those whose bounds meet the box (the point may lie outside it).
+    PolyRef findNearest(const float* p, const float* halfExtents, float* out) const;
+    // The corners between two snapped points, with the lift taken off.
+    std::vector<Vec3> straightPath(PolyRef startRef, PolyRef endRef, const float* start, const float* end) const;
 };
 
 }  // namespace platform

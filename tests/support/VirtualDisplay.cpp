@@ -9,7 +9,9 @@
 
 bool VirtualDisplay::available() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
-VirtualDisplay::VirtualDisplay() {
+// One try: Xvfb writes its display number to the pipe once it is ready; an empty answer means it
+// gave up (two servers starting at once may reach for the same free number).
+void VirtualDisplay::tryStart() {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid_ = ::fork();
@@ -28,7 +30,16 @@ VirtualDisplay::VirtualDisplay() {
     char c;
     while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    if (!number.empty()) {
+        name_ = ":" + number;
+    } else if (pid_ > 0) {
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+}
+
+VirtualDisplay::VirtualDisplay() {
+    for (int attempt = 0; attempt < 3 && !started(); ++attempt) tryStart();
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -8,7 +8,7 @@
 
 class VirtualDisplay {
 public:
-    VirtualDisplay();  // starts Xvfb; started() says whether it came up
+    VirtualDisplay();  // starts Xvfb (up to three tries); started() says whether it came up
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -18,6 +18,8 @@ public:
     const std::string& name() const { return name_; }  // e.g. ":3", for DISPLAY
 
 private:
+    void tryStart();
+
     pid_t pid_ = 0;
     std::string name_;
 };

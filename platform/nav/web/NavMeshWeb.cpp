@@ -1,4 +1,4 @@
-// The navigation mesh and its bake in a web page, on the navigation module's Recast and Detour.
+// The navigation mesh's side and its bake in a web page, on the navigation module's Recast and Detour.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,58 +33,17 @@ constexpr const char* kLoadProblems[] = {
 
 }  // namespace
 
-unsigned NavMesh::Impl::nearest(const float* p, const float* halfExtents, float* out) const {
-    const unsigned ref = ridgeline_nav_nearest(handle, p, halfExtents, out);
-    if (ref == 0) return 0;
-    // Detour searches polygons whose bounds meet the box; the point itself must lie in it too.
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(out[i] - p[i]) > halfExtents[i] + 1e-4f) return 0;
-    }
-    return ref;
+unsigned NavMesh::Impl::findNearest(const float* p, const float* halfExtents, float* out) const {
+    return ridgeline_nav_nearest(handle, p, halfExtents, out);
 }
 
-NavMesh::NavMesh() = default;
-NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-NavMesh::~NavMesh() = default;
-NavMesh::NavMesh(NavMesh&&) noexcept = default;
-NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
-
-bool NavMesh::empty() const { return !impl_ || impl_->polygons == 0; }
-
-int NavMesh::polygonCount() const { return impl_ ? impl_->polygons : 0; }
-
-const NavBakeSettings& NavMesh::settings() const {
-    static const NavBakeSettings defaults;
-    return impl_ ? impl_->settings : defaults;
-}
-
-float NavMesh::surfaceLift() const { return impl_ ? impl_->lift : 0.f; }
-
-std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, Vec3 reach) const {
-    if (empty()) return {};
-    const float at[3] = {p.x, p.y + impl_->lift, p.z};
-    const float extents[3] = {reach.x, reach.y, reach.z};
-    float out[3];
-    if (!impl_->nearest(at, extents, out)) return {};
-    return Vec3{out[0], out[1] - impl_->lift, out[2]};
-}
-
-std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
-    if (empty()) return {};
-    const Impl& m = *impl_;
-    const float extents[3] = {2.f, 4.f, 2.f};
-    const float a[3] = {from.x, from.y + m.lift, from.z};
-    const float b[3] = {to.x, to.y + m.lift, to.z};
-    float start[3];
-    float end[3];
-    const unsigned startRef = m.nearest(a, extents, start);
-    const unsigned endRef = m.nearest(b, extents, end);
-    if (!startRef || !endRef) return {};
+std::vector<Vec3> NavMesh::Impl::straightPath(PolyRef startRef, PolyRef endRef, const float* start,
+                                              const float* end) const {
     std::vector<float> corners(kMaxPathPolys * 3);
-    const int count = ridgeline_nav_path(m.handle, startRef, endRef, start, end, corners.data(), kMaxPathPolys);
+    const int count = ridgeline_nav_path(handle, startRef, endRef, start, end, corners.data(), kMaxPathPolys);
     std::vector<Vec3> out;
     out.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) out.push_back({corners[i * 3], corners[i * 3 + 1] - m.lift, corners[i * 3 + 2]});
+    for (int i = 0; i < count; ++i) out.push_back({corners[i * 3], corners[i * 3 + 1] - lift, corners[i * 3 + 2]});
     return out;
 }
 

@@ -55,8 +55,13 @@ struct NavMesh::Impl {
         if (handle) ridgeline_nav_free_mesh(handle);
     }
 
+    using PolyRef = unsigned;
     // The mesh point nearest to p inside the box p ± halfExtents; 0 when there is none.
-    unsigned nearest(const float* p, const float* halfExtents, float* out) const;
+    PolyRef nearest(const float* p, const float* halfExtents, float* out) const;
+    // The module's nearest polygon to p among those whose bounds meet the box (the point may lie outside it).
+    PolyRef findNearest(const float* p, const float* halfExtents, float* out) const;
+    // The corners between two snapped points, with the lift taken off.
+    std::vector<Vec3> straightPath(PolyRef startRef, PolyRef endRef, const float* start, const float* end) const;
 };
 
 }  // namespace platform

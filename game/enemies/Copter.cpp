@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/services/Trace.h"
 #include "game/ui/AudioManager.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void Copter::onUpdate() {
     if (swing) swing->setLocalRotation(swing->localRotation() * platform::angleAxis(kRotorSpeed * dt, platform::kUp));
     // The blades are heard from the flight in until the flight out ends, one clip after another.
     if (airborne_ && (rotorLeft_ -= dt) <= 0) {
-        rotorLeft_ = kRotorClipSeconds;
+        rotorLeft_ = platform::kRotorClipSeconds;
         if (AudioManager::instance) AudioManager::Play(AudioManager::instance->rotor);
     }
 }

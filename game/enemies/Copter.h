@@ -22,7 +22,6 @@ public:
     static constexpr float kSlideTime = 2;       // one soldier down the rope
     static constexpr float kSlideInterval = 1;   // between the starts of two slides
     static constexpr float kRopeLinger = 3;      // after the last slide started
-    static constexpr float kRotorClipSeconds = 1;  // the length of the audio manager's rotor clip
 
     platform::Ref<platform::Transform> swing;  // the rotor
     platform::Ref<Rope> rope;

@@ -202,10 +202,11 @@ Signal hit(int rate) {
     return s;
 }
 
-// One second of helicopter blades: eight chops of filtered noise over a low hum.
+// Helicopter blades: eight chops of filtered noise over a low hum.
 Signal rotor(int rate) {
-    Signal s(rate, 1.0f);
-    for (int k = 0; k < 8; ++k) addNoiseBurst(s, 61 + static_cast<std::uint32_t>(k), 0.7f, 0.035f, 0.08f, 0.125f * static_cast<float>(k));
+    Signal s(rate, kRotorClipSeconds);
+    for (int k = 0; k < 8; ++k)
+        addNoiseBurst(s, 61 + static_cast<std::uint32_t>(k), 0.7f, 0.035f, 0.08f, kRotorClipSeconds / 8 * static_cast<float>(k));
     for (std::size_t i = 0; i < s.x.size(); ++i) s.x[i] += 0.12f * std::sin(kTwoPi * 55 * s.t(i));
     return s;
 }

@@ -18,6 +18,9 @@ struct PcmClip {
     double seconds() const { return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };
 
+// The length of the "rotor" clip: a helicopter in flight plays it again after this long.
+inline constexpr float kRotorClipSeconds = 1.0f;
+
 // Every clip name the game may use, in a fixed order.
 const std::vector<std::string>& soundNames();
 bool isSoundName(std::string_view name);

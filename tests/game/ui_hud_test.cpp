@@ -86,7 +86,7 @@ TEST_F(UiHud, SupplyPanelOpensAtTheCoverAndItsCloseControlPutsTheAvatarInCover) 
     supply().hasHat = 1;                // a helmet granted earlier lasts only until the next load
 
     // The avatar's arrival: SUPPLY, then the panel.
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     ASSERT_TRUE(Shown("GameMenu/SupplyPanel"));
     engine().runFor(0.5);
@@ -118,7 +118,7 @@ TEST_F(UiHud, WeaponBarShowsTheLoadoutAndArmsItsFirstGunAtEachClose) {
         s.set(SaveKeys::Slot(2), 5);
     });
     const auto closeSupply = [this] {
-        gm().currentGameState = GAME_STATE::SUPPLY;
+        gm().SetState(GAME_STATE::SUPPLY);
         hud().ShowSupply(true);
         Tap("GameMenu/SupplyPanel/CloseButton");
     };
@@ -156,7 +156,7 @@ TEST_F(UiHud, WeaponBarShowsTheLoadoutAndArmsItsFirstGunAtEachClose) {
 TEST_F(UiHud, GuideShowsForThreeSecondsOnTheFirstCloseEver) {
     Start();
     ui().ShowStartMenu(false);
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     Tap("GameMenu/SupplyPanel/CloseButton");
     EXPECT_TRUE(Shown("GameMenu/GuidePanel"));
@@ -166,7 +166,7 @@ TEST_F(UiHud, GuideShowsForThreeSecondsOnTheFirstCloseEver) {
     engine().runFor(0.3);
     EXPECT_FALSE(Shown("GameMenu/GuidePanel"));
 
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     Tap("GameMenu/SupplyPanel/CloseButton");
     EXPECT_FALSE(Shown("GameMenu/GuidePanel")) << "only the first close ever";

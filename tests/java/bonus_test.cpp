@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/services/Sdk.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "game/ui_fixture.h"
 #include "java_fixture.h"
 #include "platform/core/Device.h"
@@ -47,7 +47,7 @@ protected:
         return n;
     }
     void OpenSupplyPanel() {
-        gm().currentGameState = GAME_STATE::SUPPLY;
+        gm().SetState(GAME_STATE::SUPPLY);
         hud().ShowSupply(true);
     }
 
@@ -173,7 +173,7 @@ TEST_F(Bonus, ACoinGrantAfterThePanelWasClosedDoesNotStartTheSegmentAgain) {
     ASSERT_EQ(gm().currentGameState, GAME_STATE::COVER);
     level().currentEnemyInSegment -= 1;  // one enemy of the segment has died meanwhile
     const int left = level().currentEnemyInSegment;
-    gm().currentGameState = GAME_STATE::SHOOTING;
+    gm().SetState(GAME_STATE::SHOOTING);
     StepUntilAnswered();
     engine().runFor(0.15);
     EXPECT_EQ(store().get("Coin"), 100);

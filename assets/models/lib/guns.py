@@ -109,15 +109,23 @@ def paint(kind, base, seed, size=TEXTURE_SIZE, dark=None):
         # Painted sheet: soft blotches, a little dust, chipped to dark metal here and there.
         t = np.clip(0.35 + 0.65 * n, 0, 1)
         rgb = mix(base * 0.82, base * 1.08, t)
-        chips = np.clip((fractal(size, 16, 2, rng) - 0.72) * 8, 0, 1)
+        chips = np.clip((fractal(size, 16, 2, rng) - 0.78) * 8, 0, 1)
         rgb = rgb * (1 - chips[..., None]) + chips[..., None] * np.array([0.22, 0.21, 0.2])
+    elif kind == "camo":
+        # Three-colour blotches over the base: the base, a darker shade and a sandy one.
+        a = fractal(size, 3, 3, rng)
+        b = fractal(size, 3, 3, rng)
+        rgb = np.ones((size, size, 3)) * base
+        rgb[a > 0.56] = dark
+        rgb[(b > 0.6) & (a <= 0.56)] = base * 0.45 + np.array([0.55, 0.5, 0.38]) * 0.55
+        rgb = rgb * (0.9 + 0.2 * fractal(size, 16, 2, rng))[..., None]
     elif kind == "burnt":
         # Scorched sheet: black soot over rust, ash-grey streaks.
         rust = mix([0.16, 0.09, 0.05], [0.36, 0.2, 0.11], fractal(size, 6, 3, rng))
-        soot = np.clip((n - 0.35) * 2.5, 0, 1)[..., None]
-        rgb = rust * (1 - soot) + soot * np.array([0.07, 0.065, 0.06])
-        ash = np.clip((fractal(size, 3, 2, rng) - 0.65) * 4, 0, 1)[..., None]
-        rgb = rgb * (1 - ash) + ash * np.array([0.36, 0.35, 0.33])
+        soot = np.clip((n - 0.25) * 2.5, 0, 1)[..., None]
+        rgb = rust * (1 - soot) + soot * np.array([0.06, 0.055, 0.05])
+        ash = np.clip((fractal(size, 8, 2, rng) - 0.7) * 3, 0, 1)[..., None] * 0.5
+        rgb = rgb * (1 - ash) + ash * np.array([0.3, 0.29, 0.27])
     elif kind == "glass":
         v = np.arange(size)[:, None] / size * np.ones((1, size))
         rgb = mix(dark, base, np.clip(v * 0.8 + 0.2 * n, 0, 1))
@@ -241,6 +249,22 @@ class Part:
             for face in self.bm.faces[first:]:
                 if len(face.verts) > 4:
                     face.smooth = False
+
+    def slab(self, mat, corners, thickness):
+        """A flat plate through `corners` (s, u, f), `thickness` thick in u (rotor blades)."""
+        first = len(self.bm.faces)
+        pts = [(c[0], c[1] + d, c[2]) for c in corners for d in (-thickness / 2, thickness / 2)]
+        self._hull(pts, (0, 0, 0))
+        self._tag(first, mat)
+
+    def blob(self, mat, centre, radii, segments=10, rings=6):
+        """A smooth ellipsoid at `centre` with half-sizes `radii`, both (s, u, f)."""
+        first = len(self.bm.faces)
+        res = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings, radius=1.0)
+        c = game_to_blender(*centre)
+        for v in res["verts"]:
+            v.co = Vector((v.co.x * radii[0], v.co.y * radii[2], v.co.z * radii[1])) + c
+        self._tag(first, mat, True)
 
     def quad(self, mat, corners):
         """One double-sided flat quad from four (s, u, f) corners (flames, blades seen edge-on)."""

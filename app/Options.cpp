@@ -101,7 +101,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless (default 1/60)")
         ->check(kFinite)
         ->check(CLI::Range(1e-4f, 1.0f));
-    cli.add_option("--frames", frames, "Stop after this many frames");
+    cli.add_option("--frames", frames, "Stop after this many frames")->type_name("N");
     cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")
         ->check(kFinite)
         ->check(CLI::PositiveNumber)
@@ -116,6 +116,14 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--window", window, "Window or headless screen size as WxH (default 540x960)");
     cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
         ->check(CLI::Range(1, 1000000));
+    std::string aim;
+    cli.add_option("--aim", aim,
+                   "Store how a drag aims: part (turns at a fixed rate while the finger moves) or direct (turns with "
+                   "the finger's movement); unstored, the mouse aims directly and a touch at the fixed rate")
+        ->check(CLI::IsMember({"part", "direct"}));
+    cli.add_option("--aim-sensitivity", o.aimSensitivity,
+                   "Store direct aim's sensitivity in percent (10 to 400; 100 turns 90 degrees a screen width)")
+        ->check(CLI::Range(10, 400));
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
     std::string traceOnly;
     cli.add_option("--trace-only", traceOnly, "With --trace: write only events of these types (TYPE,TYPE,...)");
@@ -196,6 +204,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         }
         o.windowGiven = true;
     }
+    if (!aim.empty()) o.aimMode = aim == "direct" ? 2 : 1;
     o.autoplay = autoplay->count() > 0;
     o.humanBot = o.autoplay && botProfile == "human";
     o.nativeSdkJvm = nativeSdk == "jvm";

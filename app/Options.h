@@ -23,6 +23,8 @@ struct Options {
     int windowHeight = 960;
     bool windowGiven = false;
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
+    std::optional<int> aimMode;         // stored as "AimMode" before start-up: 1 fixed rate, 2 direct
+    std::optional<int> aimSensitivity;  // stored as "AimSensitivity" (percent) before start-up
     std::filesystem::path traceFile;    // game events as JSON lines
     std::vector<std::string> traceOnly; // only these event types (all when empty)
     std::filesystem::path inputFile;    // timed pointer actions instead of the player's

@@ -66,6 +66,8 @@ bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shar
         store = std::make_shared<platform::TracingStore>(std::move(store), engine.service<platform::TraceWriter>());
     engine.setStore(std::move(store));
     if (o.level) engine.store().set(game::SaveKeys::CurrentLevel, *o.level);
+    if (o.aimMode) engine.store().set(game::SaveKeys::AimMode, *o.aimMode);
+    if (o.aimSensitivity) engine.store().set(game::SaveKeys::AimSensitivity, *o.aimSensitivity);
     if (!o.inputFile.empty()) {
         auto script = platform::InputScript::load(o.inputFile, engine, problem);
         if (!script) {

@@ -20,6 +20,7 @@ struct PointerSample {
     Vec2 position{0, 0};      // where it is (or was last), pixels, top-left origin
     int touchCount = 0;       // touches on the screen this frame (a touch that ended counts)
     bool isTouch = true;      // false for a mouse that does not emulate a touch
+    bool mouse = false;       // the primary pointer is the mouse (emulating a touch or not)
 };
 
 class InputBackend {
@@ -41,6 +42,7 @@ public:
     bool pointerHeld() const { return cur_.down; }
     bool pointerUp() const { return !cur_.down && prev_.down; }
     Vec2 pointerPosition() const { return cur_.position; }
+    bool pointerIsMouse() const { return cur_.mouse; }
 
     int touchCount() const { return cur_.touchCount; }
     TouchPhase touchPhase() const;

@@ -1,6 +1,7 @@
 // BulletHole: a kill zone. Soldiers and gun cars that touch its trigger die at once; its
-// StartBoom, bound to an event of the scene (its detonator's shot), goes off like an explosive
-// object: its effect, the bang and a shake, and every soldier within 4 m of it killed.
+// StartBoom, bound to an event of the scene (its detonator's shot), kills every soldier within
+// 4 m of it. What the blast looks and sounds like is up to the level's own objects, which the
+// same event can play.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -13,8 +14,7 @@ class BulletHole : public platform::Component {
 public:
     static constexpr float kBlastRadius = 4;
 
-    platform::LayerMask destroyMask;     // layers StartBoom searches
-    platform::TemplateRef bombTemplate;  // the blast's effect, at the zone's centre
+    platform::LayerMask destroyMask;  // layers StartBoom searches
 
     void StartBoom();
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/services/Sdk.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Ref.h"
 
 namespace game {
@@ -19,10 +19,10 @@ namespace game {
 template <class Owner>
 void RequestRewardedVideo(Owner& owner, const char* which, void (Owner::*grant)()) {
     if (!owner.pendingBonuses.insert(which).second) {
-        traceEvent(owner.engine(), "bonus", {{"which", which}, {"what", "refused"}});
+        raise(owner.engine(), events::Bonus{which, "refused"});
         return;
     }
-    traceEvent(owner.engine(), "bonus", {{"which", which}, {"what", "request"}});
+    raise(owner.engine(), events::Bonus{which, "request"});
     const platform::Ref<Owner> self(&owner);
     Veltis::Sdk::showVideo([self, which, grant](Veltis::AdState state) {
         if (self) self->pendingBonuses.erase(which);

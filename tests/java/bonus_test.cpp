@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/services/Sdk.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "game/ui_fixture.h"
 #include "java_fixture.h"
 #include "platform/core/Device.h"
@@ -52,7 +52,7 @@ protected:
         return n;
     }
     void OpenSupplyPanel() {
-        gm().currentGameState = GAME_STATE::SUPPLY;
+        gm().SetState(GAME_STATE::SUPPLY);
         hud().ShowSupply(true);
     }
 

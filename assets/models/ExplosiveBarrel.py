@@ -1,0 +1,42 @@
+"""The explosive barrel: a red steel drum with yellow bands and a flame mark on two sides, so it
+reads as the thing to shoot from across a street. 0.8 m across, 1.2 m tall, base at the origin."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import numpy as np  # noqa: E402
+
+import props as P  # noqa: E402
+
+P.start()
+S = 128
+paint = P.shade("#c4301c", (P.fbm(S, 3, 4, 4) - 0.5) * 0.3 + (P.grain(S, 3) - 0.5) * 0.06)
+v = (np.arange(S) + 0.5) / S
+u = (np.arange(S) + 0.5) / S
+for lo, hi in ((0.05, 0.12), (0.88, 0.95)):
+    paint[(v > lo) & (v < hi), :] = P.rgb("#f0c02a")
+# A diamond with a flame on each side: u 0.25 and 0.75 round the drum, v 0.5 up its height.
+V, U = np.meshgrid(v, u, indexing="ij")
+for cu in (0.25, 0.75):
+    # Drum 2.45 m round and 1.2 m tall: 0.09 of u and 0.18 of v are both 0.22 m.
+    d = np.abs(U - cu) / 0.09 + np.abs(V - 0.5) / 0.18
+    paint[d < 1.0] = P.rgb("#141414")
+    paint[d < 0.86] = P.rgb("#f4d23a")
+    flame = ((((U - cu) / 0.03) ** 2 + ((V - 0.46) / 0.05) ** 2) < 1) | (
+        (V > 0.46) & (V < 0.58) & (np.abs(U - cu) / 0.03 < 1 - (V - 0.46) / 0.12))
+    paint[flame] = P.rgb("#141414")
+paint = P.dirty(paint, 3, 0.12)
+tex = P.texture("BarrelPaint", paint)
+
+b = P.Builder("ExplosiveBarrel")
+drum = b.material("Paint", tex, rough=0.5, metal=0.3)
+steel = b.material("Lid", P.texture("BarrelLid", P.concrete(64, 4, "#4a4a4a", stains=0.15)), metres=0.8, rough=0.4, metal=0.6)
+r = 0.39
+b.lathe([(r, 0.0), (r, 0.38), (r + 0.018, 0.40), (r, 0.42), (r, 0.78), (r + 0.018, 0.80), (r, 0.82), (r, 1.17),
+         (r + 0.012, 1.19), (r - 0.01, 1.2)], drum, segments=16, caps=False)
+b.lathe([(r - 0.01, 1.2), (r - 0.03, 1.18), (0.0, 1.18)], steel, segments=16, uv="auto")
+b.lathe([(0.0, 0.0), (r, 0.0)], steel, segments=16, uv="auto")
+b.cylinder((0.2, 0.1, 1.18), 0.06, 0.035, steel, segments=8, uv="auto")
+b.cylinder((-0.18, -0.12, 1.18), 0.035, 0.03, steel, segments=6, uv="auto")
+b.finish()
+P.export("ExplosiveBarrel", budget=500)

@@ -1,5 +1,6 @@
-"""Wooden crates: `Crate`, one 1.2 m crate with a board frame and a cross brace, and `CrateStack`,
-a 2 m block of eight 1 m crates. Base at the origin; the wood is light so that a level's tint
+"""Wooden crates: `Crate`, one 1.2 m crate with a board frame and a cross brace, `CrateStack`,
+a 2 m block of eight 1 m crates, and `CrateRow`, two long crates side by side the size of a cover
+stop (2.6 m long, 1 m high, 0.8 m deep). Base at the origin; the wood is light so that a level's tint
 colours it."""
 import os
 import sys
@@ -27,7 +28,8 @@ def crate_face(size, seed):
 
 
 def crate(b, wood, lo, size):
-    b.box(lo, (lo[0] + size, lo[1] + size, lo[2] + size), wood, uv=(0, 0, 1, 1))
+    sx, sy, sz = size if isinstance(size, tuple) else (size, size, size)
+    b.box(lo, (lo[0] + sx, lo[1] + sy, lo[2] + sz), wood, uv=(0, 0, 1, 1))
 
 
 P.start()
@@ -45,3 +47,12 @@ for i, (x, y, z) in enumerate([(x, y, z) for z in (0, 1) for y in (-1, 0) for x 
     crate(b, wood, (x + 0.02 * (i % 3 - 1), y + 0.02 * (i % 2), z), 0.98 if z else 1.0)
 b.finish()
 P.export("CrateStack", budget=200)
+
+P.start()
+face = P.texture("CrateFace", crate_face(128, 21))
+b = P.Builder("CrateRow")
+wood = b.material("Wood", face)
+crate(b, wood, (-1.3, -0.4, 0), (1.28, 0.8, 1.0))
+crate(b, wood, (0.02, -0.38, 0), (1.28, 0.76, 0.96))
+b.finish()
+P.export("CrateRow", budget=100)

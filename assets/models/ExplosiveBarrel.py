@@ -1,5 +1,6 @@
-"""The explosive barrel: a red steel drum with yellow bands and a flame mark on two sides, so it
-reads as the thing to shoot from across a street. 0.8 m across, 1.2 m tall, base at the origin."""
+"""Steel drums, 0.8 m across and 1.2 m tall, base at the origin: `ExplosiveBarrel`, red with yellow
+bands and a flame mark on two sides, so it reads as the thing to shoot from across a street, and
+`Drum`, a plain grey drum that a level tints (its `Paint`), which never goes off."""
 import os
 import sys
 
@@ -28,15 +29,24 @@ for cu in (0.25, 0.75):
 paint = P.dirty(paint, 3, 0.12)
 tex = P.texture("BarrelPaint", paint)
 
-b = P.Builder("ExplosiveBarrel")
-drum = b.material("Paint", tex, rough=0.5, metal=0.3)
-steel = b.material("Lid", P.texture("BarrelLid", P.concrete(64, 4, "#4a4a4a", stains=0.15)), metres=0.8, rough=0.4, metal=0.6)
-r = 0.39
-b.lathe([(r, 0.0), (r, 0.38), (r + 0.018, 0.40), (r, 0.42), (r, 0.78), (r + 0.018, 0.80), (r, 0.82), (r, 1.17),
-         (r + 0.012, 1.19), (r - 0.01, 1.2)], drum, segments=16, caps=False)
-b.lathe([(r - 0.01, 1.2), (r - 0.03, 1.18), (0.0, 1.18)], steel, segments=16, uv="auto")
-b.lathe([(0.0, 0.0), (r, 0.0)], steel, segments=16, uv="auto")
-b.cylinder((0.2, 0.1, 1.18), 0.06, 0.035, steel, segments=8, uv="auto")
-b.cylinder((-0.18, -0.12, 1.18), 0.035, 0.03, steel, segments=6, uv="auto")
-b.finish()
-P.export("ExplosiveBarrel", budget=500)
+
+
+def drum(name, tex):
+    b = P.Builder(name)
+    drum = b.material("Paint", tex, rough=0.5, metal=0.3)
+    steel = b.material("Lid", P.texture("BarrelLid", P.concrete(64, 4, "#4a4a4a", stains=0.15)), metres=0.8, rough=0.4, metal=0.6)
+    r = 0.39
+    b.lathe([(r, 0.0), (r, 0.38), (r + 0.018, 0.40), (r, 0.42), (r, 0.78), (r + 0.018, 0.80), (r, 0.82), (r, 1.17),
+             (r + 0.012, 1.19), (r - 0.01, 1.2)], drum, segments=16, caps=False)
+    b.lathe([(r - 0.01, 1.2), (r - 0.03, 1.18), (0.0, 1.18)], steel, segments=16, uv="auto")
+    b.lathe([(0.0, 0.0), (r, 0.0)], steel, segments=16, uv="auto")
+    b.cylinder((0.2, 0.1, 1.18), 0.06, 0.035, steel, segments=8, uv="auto")
+    b.cylinder((-0.18, -0.12, 1.18), 0.035, 0.03, steel, segments=6, uv="auto")
+    b.finish()
+    P.export(name, budget=500)
+
+
+drum("ExplosiveBarrel", tex)
+P.start()
+plain = P.dirty(P.shade("#d8d8d4", (P.fbm(S, 5, 4, 4) - 0.5) * 0.25 + (P.grain(S, 5) - 0.5) * 0.06), 5, 0.15)
+drum("Drum", P.texture("DrumPaint", plain))

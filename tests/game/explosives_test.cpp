@@ -304,6 +304,26 @@ TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     EXPECT_EQ(Events("enemy_dead").back()["how"], "blast");
 }
 
+TEST_F(Explosives, AZoneThatHasGoneOffShowsItsSpentLookInPlaceOfItsLiveOne) {
+    Json pit = Zone("Pit", {-15, 1, 0}, 1);
+    pit["components"][1]["liveLook"] = "#pitLive";
+    pit["components"][1]["spentLook"] = "#pitSpent";
+    pit["children"] = Json::array({{{"id", "pitLive"}, {"name", "Live"}},
+                                   {{"id", "pitSpent"}, {"name", "Spent"}, {"active", false}}});
+    Play({{"templates/Trooper", "Soldier", {20, 0.6f, 0}}}, {pit, Zone("Bare", {15, 1, 0}, 1)});
+    platform::SceneObject* liveLook = game->find("Level1/Pit/Live");
+    platform::SceneObject* spentLook = game->find("Level1/Pit/Spent");
+    ASSERT_TRUE(liveLook && spentLook);
+    game->step();
+    EXPECT_TRUE(liveLook->activeSelf());
+    EXPECT_FALSE(spentLook->activeSelf()) << "live until it goes off";
+    game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
+    EXPECT_FALSE(liveLook->activeSelf());
+    EXPECT_TRUE(spentLook->activeSelf());
+    game->find("Level1/Bare")->getComponent<game::BulletHole>()->StartBoom();  // a zone with no looks goes off all the same
+    EXPECT_EQ(Events("explosion").size(), 2u);
+}
+
 TEST_F(Explosives, AZoneBlastGoesOffLikeABarrelsWithItsEffectBangAndShakeEvenWithNobodyInReach) {
     for (const bool anyoneNear : {true, false}) {
         SCOPED_TRACE(anyoneNear ? "a soldier 2 m away" : "nobody in reach");

@@ -233,8 +233,9 @@ class Builder:
         m.use_nodes = True
         m.use_backface_culling = True
         bsdf = m.node_tree.nodes["Principled BSDF"]
+        # Written to the file as the colour reads in the game's data, as a level's hex colours do.
         c = rgb(colour)
-        bsdf.inputs["Base Color"].default_value = (c[0] ** 2.2, c[1] ** 2.2, c[2] ** 2.2, 1)
+        bsdf.inputs["Base Color"].default_value = (c[0], c[1], c[2], 1)
         bsdf.inputs["Roughness"].default_value = rough
         bsdf.inputs["Metallic"].default_value = metal
         bsdf.inputs["Specular"].default_value = 0.2

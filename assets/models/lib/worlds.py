@@ -38,7 +38,7 @@ class Parts:
         self.trim = b.material("Trim", P.texture("Trim", P.concrete(64, seed + 1, "#d8d4cc", stains=0.15), levels=32), metres=1.5)
         self.glass = b.material("Glass", None, colour="#3a4a5a", rough=0.15, metal=0.2)
         self.door = b.material("Door", P.texture("Door", P.planks(64, seed + 2, "#7a5638", boards=4, vertical=True), levels=32), metres=1.2)
-        self.roof = b.material("Roof", P.texture("Roof", P.concrete(128, seed + 3, "#ffffff", slabs=4, stains=0.3)), colour=roof, metres=4.0)
+        self.roof = b.material("Roof", P.texture("Roof", P.concrete(64, seed + 3, "#ffffff", slabs=2, stains=0.3), levels=32), colour=roof, metres=2.0)
 
 
 def face_frame(side, w, d):
@@ -59,7 +59,8 @@ def panel(b, side, w, d, along, z0, width, height, depth, mat, uv="auto"):
         x0, x1 = sorted((px, px + ox * depth))
     if ay == 0:
         y0, y1 = sorted((py, py + oy * depth))
-    return b.box((x0, y0, z0), (x1, y1, z0 + height), mat, uv=uv, skip=("bottom",))
+    against = {"-y": "+y", "+y": "-y", "-x": "+x", "+x": "-x"}[side]  # the face on the wall never shows
+    return b.box((x0, y0, z0), (x1, y1, z0 + height), mat, uv=uv, skip=("bottom", against))
 
 
 def windows(parts, w, d, storeys, storey, sides=("-y", "+y", "-x", "+x"), width=1.2, height=1.4, first=0, spacing=2.8,

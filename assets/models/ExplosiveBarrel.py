@@ -1,11 +1,15 @@
-"""Steel drums, 0.8 m across and 1.2 m tall, base at the origin: `ExplosiveBarrel`, red with yellow
-bands and a flame mark on two sides, so it reads as the thing to shoot from across a street, and
-`Drum`, a plain grey drum that a level tints (its `Paint`), which never goes off."""
+"""Steel drums, 0.8 m across and 1.2 m tall: `ExplosiveBarrel`, red with yellow bands and a flame
+mark on two sides, so it reads as the thing to shoot from across a street, and `Drum`, a plain
+grey drum that a level tints (its `Paint`), which never goes off. The drum stands with its base at
+the origin; the explosive barrel is shown by its own object, whose collider is the unit cylinder
+that levels scale to 0.8 x 1.2 x 0.8 about its middle, so it is written in that space (its flash
+tints the renderer on that object)."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import numpy as np  # noqa: E402
+from mathutils import Matrix  # noqa: E402
 
 import props as P  # noqa: E402
 
@@ -31,7 +35,7 @@ tex = P.texture("BarrelPaint", paint)
 
 
 
-def drum(name, tex):
+def drum(name, tex, unit=False):
     b = P.Builder(name)
     drum = b.material("Paint", tex, rough=0.5, metal=0.3)
     steel = b.material("Lid", P.texture("BarrelLid", P.concrete(64, 4, "#4a4a4a", stains=0.15)), metres=0.8, rough=0.4, metal=0.6)
@@ -42,11 +46,13 @@ def drum(name, tex):
     b.lathe([(0.0, 0.0), (r, 0.0)], steel, segments=16, uv="auto")
     b.cylinder((0.2, 0.1, 1.18), 0.06, 0.035, steel, segments=8, uv="auto")
     b.cylinder((-0.18, -0.12, 1.18), 0.035, 0.03, steel, segments=6, uv="auto")
+    if unit:
+        b.transform(list(b.bm.faces), Matrix.Translation((0, 0, -1)) @ Matrix.Diagonal((1 / 0.8, 1 / 0.8, 1 / 0.6, 1)))
     b.finish()
     P.export(name, budget=500)
 
 
-drum("ExplosiveBarrel", tex)
+drum("ExplosiveBarrel", tex, unit=True)
 P.start()
 plain = P.dirty(P.shade("#d8d8d4", (P.fbm(S, 5, 4, 4) - 0.5) * 0.25 + (P.grain(S, 5) - 0.5) * 0.06), 5, 0.15)
 drum("Drum", P.texture("DrumPaint", plain))

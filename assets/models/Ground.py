@@ -55,7 +55,7 @@ def cobbles():
 def tile(name, pixels, seed):
     P.start()
     b = P.Builder(name)
-    m = b.material("Ground", P.texture(name, pixels, levels=40), metres=4.0, rough=0.95)
+    m = b.material("Ground", P.texture(name, pixels, levels=24), metres=4.0, rough=0.95)
     b.poly([(-16, -16, 0), (16, -16, 0), (16, 16, 0), (-16, 16, 0)], m)
     b.finish()
     P.export(name, budget=10)

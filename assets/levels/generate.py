@@ -317,7 +317,7 @@ class Level:
         look = looks.THEMES[self.theme]
         rng = random.Random(self.n * 7919)
         lo_x, hi_x, lo_z, hi_z = bounds
-        nodes = [(c["position"][0], c["position"][2]) for p in self.paths for c in p["children"]]
+        walk = [(x, z) for (x, z, r) in self.keep_clear if r == 4]  # the walk's points, every metre or so
         spots = []
         z = lo_z + 4
         while z < hi_z - 4:
@@ -347,12 +347,14 @@ class Level:
             if free(px, pz, max(w, d) / 2):
                 things.append(self.thing(model, px, pz, rng.uniform(0, 360), rng.uniform(0.85, 1.2), look))
         if look.get("lamps"):
-            lamps = 0
+            lamps = []
             for px, pz in spots:
-                near = min(math.hypot(px - nx, pz - nz) for nx, nz in nodes)
-                if lamps < 12 and 5 < near < 9 and free(px, pz, 0.8):
-                    things.append(self.thing("Lamp", px, pz, round(math.degrees(math.atan2(px, pz))), 1.0, look))
-                    lamps += 1
+                near, (nx, nz) = min((math.hypot(px - nx, pz - nz), (nx, nz)) for nx, nz in walk)
+                apart = all(math.hypot(px - lx, pz - lz) > 10 for lx, lz in lamps)
+                if len(lamps) < 12 and near < 12 and apart and free(px, pz, 0.8):
+                    # The arm over the walk: the lamp's front towards the nearest point of it.
+                    things.append(self.thing("Lamp", px, pz, math.degrees(math.atan2(nx - px, nz - pz)), 1.0, look))
+                    lamps.append((px, pz))
         return {"name": "Scenery", "children": things}
 
     def thing(self, model, x, z, yaw, size, look):

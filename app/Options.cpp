@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -10,7 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "platform/core/Time.h"
 
 namespace app {
@@ -49,12 +50,37 @@ bool parseSdkAnswer(const std::string& text, std::string& out) {
             out = value;
             return true;
         }
-    const std::size_t digits = text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0);
-    if (text.empty() || text == "-" || digits != std::string::npos || text.size() > 10) return false;
-    const long long v = std::stoll(text);
-    if (v < INT32_MIN || v > INT32_MAX) return false;
+    std::int32_t code = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
     out = text;
     return true;
+}
+
+// Digits after an optional sign, nothing else: the number readers take "0x10" for 16 and
+// "0b11" for 3, which no one means on this command line.
+bool decimal(const std::string& text, bool fraction) {
+    const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (start == text.size() || (!std::isdigit(static_cast<unsigned char>(text[start])) && !(fraction && text[start] == '.')))
+        return false;
+    return text.find_first_not_of(fraction ? "0123456789.eE+-" : "0123456789", start) == std::string::npos;
+}
+
+const CLI::Validator kDecimalWhole(
+    [](std::string& text) -> std::string { return decimal(text, false) ? "" : "expected a whole number in decimal digits, got " + text; },
+    "DECIMAL");
+
+// A path a file is written to: a new one, a regular file, or a device such as /dev/null. A
+// named pipe with no reader would hold the run at its opening for ever, and a folder or a
+// socket cannot be written.
+std::string writableFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
+        std::filesystem::is_character_file(status))
+        return {};
+    return file.string() + ": not a regular file" +
+           (std::filesystem::is_fifo(status) ? " (a named pipe)" : std::filesystem::is_directory(status) ? " (a folder)" : "");
 }
 
 // A number that is not NaN or an infinity: CLI11 reads "nan" and "inf" as numbers, and NaN
@@ -63,7 +89,8 @@ const CLI::Validator kFinite(
     [](std::string& text) -> std::string {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return "expected a finite number, got " + text;
+        if (!decimal(text, true) || end == text.c_str() || *end != '\0' || !std::isfinite(v))
+            return "expected a finite number in decimal digits, got " + text;
         return {};
     },
     "FINITE");
@@ -115,6 +142,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--scene", o.scene, "The scene to start (default main)");
     cli.add_option("--window", window, "Window or headless screen size as WxH (default 540x960)");
     cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
+        ->check(kDecimalWhole)
         ->check(CLI::Range(1, 1000000));
     std::string aim;
     cli.add_option("--aim", aim,
@@ -127,8 +155,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
     std::string traceOnly;
     cli.add_option("--trace-only", traceOnly, "With --trace: write only events of these types (TYPE,TYPE,...)");
-    cli.add_option("--input", o.inputFile, "Play the timed pointer actions of this JSON file")
+    cli.add_option("--input", o.inputFile, "Play the timed pointer actions, or the recorded session, of this JSON file")
         ->check(CLI::ExistingFile);
+    cli.add_option("--record", o.recordFile, "In a window: write what the pointer did, frame by frame, to this file for --input");
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
         ->check(kFinite)
@@ -142,6 +171,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                          ->default_str("sharp")
                          ->check(CLI::IsMember({"sharp", "human"}));
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
+        ->check(kDecimalWhole)
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
     std::string nativeSdk = "none", sdkAnswer = "succ";
@@ -151,8 +181,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--sdk-answer", sdkAnswer,
                    "With --native-sdk jvm: what the Java side answers each request: succ, error, show, close, click, "
                    "an integer code, or none (default succ)");
-    cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)");
+    cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)")
+        ->check(kDecimalWhole);
     cli.add_option("--sdk-delay", o.sdkDelayMs, "With --native-sdk jvm: milliseconds before each answer (default 100)")
+        ->check(kDecimalWhole)
         ->check(CLI::Range(0, 60000));
     cli.add_option("--ad-fill", o.adFill, "Which simulated ad networks have ads to show: both (default), a, b or none")
         ->check(CLI::IsMember({"both", "a", "b", "none"}));
@@ -176,7 +208,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     // An empty path given on purpose would silently mean the default, or nothing.
-    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--record", "--screenshot", "--report"})
         if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": expected a path, got an empty one");
     if (!frames.empty()) {
@@ -193,9 +225,16 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return refuse("--trace-only: expected event types separated by commas (" + known + "), got \"" + traceOnly + "\"");
         }
     }
-    if (!seed.empty() && !parseWhole(seed, o.seed))
-        return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);
-    if (!window.empty()) {
+    // Given but empty is no value, not the default.
+    o.seedGiven = cli.count("--seed") > 0;
+    if (o.seedGiven && !parseWhole(seed, o.seed))
+        return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got \"" + seed + "\"");
+    for (const char* name : {"--trace", "--report", "--record"}) {
+        if (!cli.count(name)) continue;
+        if (const std::string problem = writableFile(cli.get_option(name)->as<std::string>()); !problem.empty())
+            return refuse(std::string(name) + ": " + problem);
+    }
+    if (cli.count("--window")) {
         if (!parseSize(window, o.windowWidth, o.windowHeight)) {
             std::fprintf(stderr, "--window: expected WxH from 16x16 to 8192x8192, such as 540x960, got \"%s\"\n",
                          window.c_str());
@@ -232,7 +271,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
-    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay) {
+    if (!o.recordFile.empty() && o.headless)
+        return refuse("--record works only in a window: a headless run is already replayed by its own options");
+    // A recorded session ends by itself; a list of actions is told when it ends once it is read.
+    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay && o.inputFile.empty()) {
         std::fprintf(stderr, "--headless needs --frames or --seconds (or --autoplay) to know when to stop\n");
         exitCode = 2;
         return std::nullopt;

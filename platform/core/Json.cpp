@@ -1,6 +1,8 @@
 #include "platform/core/Json.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace platform {
@@ -44,8 +46,22 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(Json::string_t& k) {
+        // Last-wins would quietly drop a value the author wrote, so a repeated key is refused.
+        if (open_.back().value->contains(k)) {
+            open_.back().key = k;
+            open_.back().hasKey = true;
+            fail("the key \"" + k + "\" appears twice in this object");
+            return false;
+        }
         open_.back().key = std::move(k);
         open_.back().hasKey = true;
+        return true;
+    }
+    // The parser takes a NUL for the end of the text, so whatever follows one would go unread.
+    bool refuseNul() {
+        const std::size_t at = text_.find('\0');
+        if (at == std::string_view::npos) return false;
+        fail("malformed JSON (a NUL byte at " + lineAndColumn(at) + ")");
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
@@ -147,12 +163,37 @@ private:
 
 std::optional<Json> parseJson(std::string_view text, JsonProblem& problem) {
     DocumentBuilder builder(text);
+    if (builder.refuseNul()) {
+        problem = *builder.problem();
+        return std::nullopt;
+    }
     const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
     if (!ok || builder.problem()) {
         problem = builder.problem().value_or(JsonProblem{"$", "malformed JSON"});
         return std::nullopt;
     }
     return std::move(builder.document());
+}
+
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& problem) {
+    auto fail = [&](const std::string& why) -> std::optional<Json> {
+        problem = file.string() + ": " + why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot read the file");
+    if (size > maxBytes) return fail("larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MB");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    JsonProblem parseProblem;
+    std::optional<Json> doc = parseJson(text.str(), parseProblem);
+    if (!doc) return fail(parseProblem.path + ": " + parseProblem.reason);
+    return doc;
 }
 
 }  // namespace platform

@@ -1,11 +1,12 @@
 // Explosive objects, kill zones and gun cars on a fixture level: how many hits a barrel takes,
 // its flash, the blast's reach and what it spares, the counts and the next wave after blast
-// kills, the kill zone's contact and blast (which goes off as a barrel's does), and a gun car that
-// fires on after the win.
+// kills, the kill zone's contact and blast (which goes off as a barrel's does, then shows its spent
+// look), and a gun car that fires on after the win.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/store/SettingsStore.h"
 
@@ -278,6 +280,32 @@ TEST_F(Explosives, EveryHitFlashesBlackForATenthAndTheColourComesBackExactly) {
     EXPECT_EQ(renderer->drawColor(), before) << "#c83c28 is whole eighths already: it comes back exactly";
 }
 
+TEST_F(Explosives, AModelBarrelFlashesEveryMaterialBlackAndGetsItsTintsBack) {
+    std::filesystem::create_directories(assets.dir() / "models");
+    std::filesystem::copy_file(std::string(RIDGELINE_TEST_DATA) + "/models/Fixture.glb", assets.dir() / "models/Fixture.glb");
+    Json barrel = Barrel("Barrel", {0, 0.6f, 10});
+    barrel["components"][0] = {{"type", "ModelRenderer"}, {"model", "models/Fixture"}};
+    Play({{"templates/Trooper", "Soldier", {20, 0, 20}}}, {barrel});
+    auto* model = game->find("Level1/Barrel")->getComponent<platform::ModelRenderer>();
+    ASSERT_TRUE(model && model->asset());
+    const std::vector<platform::Color> before = model->materialColors();
+    ASSERT_GE(before.size(), 2u);
+    model->tints = {{model->asset()->materials[0].name, platform::Color{0.25f, 0.5f, 1, 1}}};
+    model->showFlat(std::nullopt);
+    const std::vector<platform::Color> tinted = model->materialColors();
+    const std::vector<platform::Color> black(before.size(), platform::Color{0, 0, 0, 1});
+    Shoot("Level1/Barrel", 10);
+    EXPECT_EQ(model->materialColors(), black);
+    game->runFor(0.05);
+    Shoot("Level1/Barrel", 10);  // a second flash while the first runs
+    game->runFor(0.07);
+    EXPECT_EQ(model->materialColors(), black) << "black until the later flash ends";
+    game->runFor(0.05);
+    EXPECT_EQ(model->materialColors(), tinted);
+    EXPECT_EQ(tinted[0], (platform::Color{0.25f, 0.5f, 1, 1}));
+    EXPECT_EQ(tinted[1], before[1]);
+}
+
 TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     // The pit stands on the first trooper from the start; the trap waits above the car.
     Play({{"templates/TestCar", "CarWithGun", {10, 0, 12}}, {"templates/Trooper", "Soldier", {-8, 0.6f, 12}},
@@ -336,7 +364,7 @@ TEST_F(Explosives, AZoneBlastOnlyKillsAndWithNobodyInReachDoesNothingAtAll) {
     }
 }
 
-TEST_F(Explosives, TheShippedKillZonesDetonatorPlaysTheZonesOwnBlastBesideItsKills) {
+TEST_F(Explosives, TheShippedKillZonesDetonatorPlaysTheFieldsOwnBlastAndSpentLookBesideItsKills) {
     std::ifstream shippedZone(std::string(RIDGELINE_SOURCE_ASSETS) + "/templates/props/KillZone.json");
     assets.write("templates/KillZone", {std::istreambuf_iterator<char>(shippedZone), {}});
     Play({{"templates/Trooper", "Soldier", {-13, 0.6f, 0}}},
@@ -345,11 +373,19 @@ TEST_F(Explosives, TheShippedKillZonesDetonatorPlaysTheZonesOwnBlastBesideItsKil
     platform::SceneObject* detonator = game->find("Level1/Field/Detonator");
     ASSERT_NE(detonator, nullptr);
     auto* fire = game->find("Level1/Field/Blast")->getComponent<platform::ParticleEffect>();
+    platform::SceneObject* liveLook = game->find("Level1/Field/Live");
+    platform::SceneObject* spentLook = game->find("Level1/Field/Spent");
+    ASSERT_TRUE(liveLook && spentLook);
     EXPECT_FALSE(fire->isPlaying()) << "nothing shows before the detonator is shot";
+    EXPECT_TRUE(liveLook->activeSelf());
+    EXPECT_FALSE(spentLook->activeSelf());
     Shoot("Level1/Field/Detonator", 10);
     EXPECT_TRUE(Dead(0));
     EXPECT_TRUE(fire->isPlaying());
-    EXPECT_EQ(Plays("explosion"), 1) << "the zone's own bang";
+    EXPECT_EQ(Plays("explosion"), 1) << "the field's own bang";
+    EXPECT_FALSE(liveLook->activeSelf());
+    EXPECT_TRUE(spentLook->activeSelf());
+    EXPECT_FALSE(game->find("Level1/Field/Detonator/Lamp")->activeSelf());
 }
 
 int Bullets(FlowGame& g) {

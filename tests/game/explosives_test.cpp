@@ -367,6 +367,8 @@ TEST_F(Explosives, AZoneBlastOnlyKillsAndWithNobodyInReachDoesNothingAtAll) {
 TEST_F(Explosives, TheShippedKillZonesDetonatorPlaysTheFieldsOwnBlastAndSpentLookBesideItsKills) {
     std::ifstream shippedZone(std::string(RIDGELINE_SOURCE_ASSETS) + "/templates/props/KillZone.json");
     assets.write("templates/KillZone", {std::istreambuf_iterator<char>(shippedZone), {}});
+    std::filesystem::create_directory_symlink(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "models",
+                                              assets.dir() / "models");  // the field's looks
     Play({{"templates/Trooper", "Soldier", {-13, 0.6f, 0}}},
          {{{"name", "Field"}, {"template", "templates/KillZone"}, {"position", Place({-15, 0, 20})}}});
     live[0]->transform().setPosition({-15, 0.6f, 21});  // in reach of the zone, outside its trigger

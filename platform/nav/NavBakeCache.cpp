@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <system_error>
 
 #include "platform/core/KeptFiles.h"
+#include "platform/nav/NavTileCheck.h"
 
 namespace platform {
 namespace {
@@ -107,7 +110,7 @@ NavMesh NavBakeCache::bake(const NavGeometry& geometry, const NavBakeSettings& s
     }
     // The bakes shipped with the game first (read only), then the ones this machine made.
     for (const fs::path& dir : {shipped_, dir_}) {
-        const auto tile = read(fileIn(dir, key), key);
+        const auto tile = read(fileIn(dir, key), key, geometry);
         if (!tile) continue;
         NavMesh mesh = loadNavTile(*tile, settings, problem);
         if (!mesh.empty()) {
@@ -142,7 +145,7 @@ void NavBakeCache::keep(std::uint64_t key, std::shared_ptr<const NavTile> tile) 
     if (memory_.size() > kMemoryEntries) memory_.pop_back();
 }
 
-std::shared_ptr<const NavTile> NavBakeCache::read(const fs::path& file, std::uint64_t key) {
+std::shared_ptr<const NavTile> NavBakeCache::read(const fs::path& file, std::uint64_t key, const NavGeometry& geometry) {
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
     auto damaged = [&](const std::string& why) -> std::shared_ptr<const NavTile> {
@@ -166,6 +169,13 @@ std::shared_ptr<const NavTile> NavBakeCache::read(const fs::path& file, std::uin
     if (!in.read(reinterpret_cast<char*>(tile->data()), static_cast<std::streamsize>(tile->size())))
         return damaged("cut short");
     if (checksumOf(*tile) != header.checksum) return damaged("its checksum does not match");
+    Vec3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+    const std::vector<float>& v = geometry.vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        low = {std::min(low.x, v[i]), std::min(low.y, v[i + 1]), std::min(low.z, v[i + 2])};
+        high = {std::max(high.x, v[i]), std::max(high.y, v[i + 1]), std::max(high.z, v[i + 2])};
+    }
+    if (const std::string problem = navTileProblem(*tile, low, high); !problem.empty()) return damaged(problem);
     return tile;
 }
 

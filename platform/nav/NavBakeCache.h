@@ -53,7 +53,7 @@ public:
 private:
     std::shared_ptr<const NavTile> fromMemory(std::uint64_t key);
     void keep(std::uint64_t key, std::shared_ptr<const NavTile> tile);
-    std::shared_ptr<const NavTile> read(const std::filesystem::path& file, std::uint64_t key);
+    std::shared_ptr<const NavTile> read(const std::filesystem::path& file, std::uint64_t key, const NavGeometry& geometry);
     void write(std::uint64_t key, const NavTile& tile);
 
     std::filesystem::path dir_;

@@ -727,7 +727,7 @@ def fall(st, t, kind):
         p["legs"] = {"L": (rot(x=mix(0, -35, e1) * (1 - e) + 6 * e), rot(x=mix(0, 60, e1) * (1 - e) + 10 * e), rot(x=mix(0, 60, e))),
                      "R": (rot(x=mix(0, -10, e)), rot(x=mix(0, 30, e1) * (1 - e) + 25 * e), rot(x=mix(0, 60, e)))}
         p["arms"] = {"L": (rot(x=mix(0, -150, e), y=mix(0, -20, e)), rot(x=mix(0, -40, e)), rot()),
-                     "R": (rot(x=mix(0, -40, e), y=mix(0, 50, e)), rot(x=mix(0, -90, e)), rot())}
+                     "R": (rot(x=mix(0, 10, e), y=mix(0, 70, e)), rot(x=mix(0, -30, e)), rot())}
     else:  # knees go, then over onto the left side
         e2 = ease((t - 0.35) / 0.55)
         p["hips"] = (mix(0, 0.3, e2), mix(0, 0.1, e), mix(0.935, 0.5, e) * (1 - e2) + 0.18 * e2)
@@ -736,7 +736,7 @@ def fall(st, t, kind):
         p["neck"], p["head"] = rot(x=mix(0, 15, e)), rot(x=mix(0, 20, e), y=mix(0, -20, e2))
         p["legs"] = {"L": (rot(x=mix(0, -80, e)), rot(x=mix(0, 110, e)), rot(x=mix(0, -20, e))),
                      "R": (rot(x=mix(0, -60, e)), rot(x=mix(0, 100, e)), rot(x=mix(0, -20, e)))}
-        p["arms"] = {"L": (rot(x=mix(0, -30, e2), y=mix(0, -40, e2)), rot(x=mix(0, -60, e)), rot()),
+        p["arms"] = {"L": (rot(x=mix(0, -80, e2), y=mix(0, 15, e2)), rot(x=mix(0, -40, e)), rot()),
                      "R": (rot(x=mix(0, -50, e), y=mix(0, 20, e2)), rot(x=mix(0, -70, e)), rot())}
     return p
 

@@ -852,7 +852,7 @@ def build_variant(v, clips, out_path):
         export_normals=True, export_materials="EXPORT", export_colors=False, export_cameras=False,
         export_lights=False, export_skins=True, export_animations=True, export_nla_strips=True,
         export_force_sampling=False, export_def_bones=False, export_all_influences=False,
-        export_optimize_animation_size=False, export_image_format="AUTO")
+        export_optimize_animation_size=True, export_image_format="AUTO")
     return rig, body, poser, tris, stats
 
 

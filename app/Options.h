@@ -22,6 +22,8 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowGiven = false;
+    float renderScale = 1;              // the 3D view's fraction of the window
+    bool autoRenderScale = false;       // --render-scale auto
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
     std::filesystem::path traceFile;    // game events as JSON lines
     std::vector<std::string> traceOnly; // only these event types (all when empty)

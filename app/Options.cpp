@@ -106,6 +106,13 @@ bool parseRenderScale(const std::string& text, Options& o) {
     return true;
 }
 
+// A path to write: a regular file or nothing yet (a pipe with no reader would hang the run).
+bool writableFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
@@ -116,7 +123,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--dt", o.dt, "Fixed frame time in seconds when headless (default 1/60)")
         ->check(kFinite)
         ->check(CLI::Range(1e-4f, 1.0f));
-    cli.add_option("--frames", frames, "Stop after this many frames");
+    cli.add_option("--frames", frames, "Stop after this many frames")->type_name("N");
     cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")
         ->check(kFinite)
         ->check(CLI::PositiveNumber)
@@ -135,11 +142,20 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                    "at full size; auto: lower it while frames run long and raise it again when there is room");
     cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
         ->check(CLI::Range(1, 1000000));
+    std::string aim;
+    cli.add_option("--aim", aim,
+                   "Store how a drag aims: part (turns at a fixed rate while the finger moves) or direct (turns with "
+                   "the finger's movement); unstored, the mouse aims directly and a touch at the fixed rate")
+        ->check(CLI::IsMember({"part", "direct"}));
+    cli.add_option("--aim-sensitivity", o.aimSensitivity,
+                   "Store direct aim's sensitivity in percent (10 to 400; 100 turns 90 degrees a screen width)")
+        ->check(CLI::Range(10, 400));
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
     std::string traceOnly;
     cli.add_option("--trace-only", traceOnly, "With --trace: write only events of these types (TYPE,TYPE,...)");
-    cli.add_option("--input", o.inputFile, "Play the timed pointer actions of this JSON file")
+    cli.add_option("--input", o.inputFile, "Play the timed pointer actions, or the recorded session, of this JSON file")
         ->check(CLI::ExistingFile);
+    cli.add_option("--record", o.recordFile, "In a window: write what the pointer did, frame by frame, to this file for --input");
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
         ->check(kFinite)
@@ -187,7 +203,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     // An empty path given on purpose would silently mean the default, or nothing.
-    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--record", "--screenshot", "--report"})
         if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": expected a path, got an empty one");
     if (!frames.empty()) {
@@ -204,6 +220,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return refuse("--trace-only: expected event types separated by commas (" + known + "), got \"" + traceOnly + "\"");
         }
     }
+    o.seedGiven = cli.count("--seed") > 0;
     if (!seed.empty() && !parseWhole(seed, o.seed))
         return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);
     if (!window.empty()) {
@@ -217,6 +234,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     }
     if (cli.count("--render-scale") && !parseRenderScale(renderScale, o))
         return refuse("--render-scale: expected a number from 0.25 to 1 or auto, got \"" + renderScale + "\"");
+    if (!aim.empty()) o.aimMode = aim == "direct" ? 2 : 1;
     o.autoplay = autoplay->count() > 0;
     o.humanBot = o.autoplay && botProfile == "human";
     o.nativeSdkJvm = nativeSdk == "jvm";
@@ -244,7 +262,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
-    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay) {
+    if (!o.recordFile.empty() && o.headless)
+        return refuse("--record works only in a window: a headless run is already replayed by its own options");
+    if (!o.recordFile.empty() && !writableFile(o.recordFile))
+        return refuse("--record: " + o.recordFile.string() + " is not a regular file");
+    // A recorded session ends by itself; a list of actions is told when it ends once it is read.
+    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay && o.inputFile.empty()) {
         std::fprintf(stderr, "--headless needs --frames or --seconds (or --autoplay) to know when to stop\n");
         exitCode = 2;
         return std::nullopt;

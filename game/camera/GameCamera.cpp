@@ -7,10 +7,12 @@
 #include "game/camera/CameraBehaviour.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
 #include "game/services/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/store/SettingsStore.h"
 
 namespace game {
 
@@ -142,9 +144,31 @@ void GameCamera::Orbit(Vec3 centre, Vec3 camera) {
     SetViewPosition(centre + pivot * relPivotOffset_ + aim * camera);
 }
 
+bool GameCamera::DirectAim() const {
+    switch (engine().store().get(SaveKeys::AimMode)) {
+    case 1: return false;
+    case 2: return true;
+    default: return engine().service<platform::Input>().pointerIsMouse();
+    }
+}
+
+float GameCamera::DirectAimDegreesPerPixel() const {
+    const int stored = engine().store().get(SaveKeys::AimSensitivity);
+    // A damaged value is held to a usable range rather than freezing or spinning the view.
+    const float percent = stored == 0 ? 100.0f : static_cast<float>(std::clamp(stored, 10, 400));
+    const int width = std::max(1, engine().service<platform::Input>().screenWidth());
+    return kDirectDegreesPerScreenWidth * percent / 100.0f / static_cast<float>(width);
+}
+
 void GameCamera::FingerAiming() {
     const platform::Input& input = engine().service<platform::Input>();
     if (input.touchCount() < 1 || input.touchPhase() != platform::TouchPhase::Moved) return;
+    if (DirectAim()) {
+        const float k = DirectAimDegreesPerPixel();
+        angleH += k * input.touchDelta().x;
+        angleV += k * input.touchDelta().y;
+        return;
+    }
     const platform::Vec2 d = glm::clamp(input.touchDelta(), platform::Vec2{-1, -1}, platform::Vec2{1, 1});
     const float dt = engine().time().dt;
     angleH += dt * horizontalAimingSpeed * d.x * 2.5f;

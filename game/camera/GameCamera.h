@@ -51,6 +51,14 @@ public:
     void ResetMaxVerticalAngle();
     void BounceVertical(float degrees);
     float GetH() const { return angleH; }
+    // Whether a drag turns the view with the finger's movement rather than at the fixed rate: the
+    // stored choice, else directly for the mouse.
+    bool DirectAim() const;
+    // Direct aim's turn in degrees for one pixel of drag on this screen.
+    float DirectAimDegreesPerPixel() const;
+
+    // Direct aim at 100 %: a drag across the whole screen's width turns the view this far.
+    static constexpr float kDirectDegreesPerScreenWidth = 90;
 
     // The camera's place as the modes compute and read it: its world position less the camera
     // root's shake (how far the root stands from where it stood at the camera's creation). The

@@ -240,7 +240,7 @@ void GameManager::onUpdate() {
         // Presses on a button never lean out, but a finger lifted over one still takes cover: the
         // avatar must not stay out under fire, not shooting, until the next press.
         if (levelData->currentLevelType == levelType::PLAYER_RUN && currentGameState == GAME_STATE::SHOOTING &&
-            engine().service<platform::Input>().pointerUp()) {
+            !engine().service<platform::Input>().pointerHeld()) {
             currentGameState = GAME_STATE::COVER;
             if (player) player->Cover();
         }
@@ -269,7 +269,9 @@ void GameManager::PlayerShootingRunMode() {
             break;
         case GAME_STATE::SHOOTING:
             if (player) player->Fire();
-            if (input.pointerUp()) currentGameState = GAME_STATE::COVER;
+            // No finger on the screen means cover, also when a continue brought the avatar back
+            // leaned out with nobody holding on.
+            if (!input.pointerHeld()) currentGameState = GAME_STATE::COVER;
             break;
         case GAME_STATE::READY:
         case GAME_STATE::PLAYER_MOVING:

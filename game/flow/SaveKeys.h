@@ -12,6 +12,11 @@ inline constexpr std::string_view Coin = "Coin";                  // coin balanc
 inline constexpr std::string_view Hat = "Hat";                    // helmet owned at level start
 inline constexpr std::string_view Shield = "Shield";              // shield owned at level start
 inline constexpr std::string_view Guide = "Guide";                // 1 once the guide was shown
+// How a drag aims: 0 not chosen (the mouse aims directly, a touch turns at the fixed rate),
+// 1 at the fixed rate, 2 directly (the view turns with the finger's movement).
+inline constexpr std::string_view AimMode = "AimMode";
+// Direct aim's sensitivity in percent (0 not chosen: 100).
+inline constexpr std::string_view AimSensitivity = "AimSensitivity";
 
 // 1 once shop item i is bought.
 inline std::string Gun(int i) { return "Gun" + std::to_string(i); }

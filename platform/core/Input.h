@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct PointerSample {
     Vec2 position{0, 0};      // where it is (or was last), pixels, top-left origin
     int touchCount = 0;       // touches on the screen this frame (a touch that ended counts)
     bool isTouch = true;      // false for a mouse that does not emulate a touch
+    bool mouse = false;       // the primary pointer is the mouse (emulating a touch or not)
 };
 
 class InputBackend {
@@ -36,11 +38,14 @@ public:
     explicit Input(Engine& engine);
     void setBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
     InputBackend* backend() const { return backend_.get(); }
+    // Told each frame's sample as it is taken (a session recorder); empty to stop.
+    void setListener(std::function<void(const PointerSample&)> listener) { listener_ = std::move(listener); }
 
     bool pointerDown() const { return cur_.down && !prev_.down; }
     bool pointerHeld() const { return cur_.down; }
     bool pointerUp() const { return !cur_.down && prev_.down; }
     Vec2 pointerPosition() const { return cur_.position; }
+    bool pointerIsMouse() const { return cur_.mouse; }
 
     int touchCount() const { return cur_.touchCount; }
     TouchPhase touchPhase() const;
@@ -60,6 +65,7 @@ public:
 private:
     Engine& engine_;
     std::unique_ptr<InputBackend> backend_;
+    std::function<void(const PointerSample&)> listener_;
     PointerSample cur_, prev_;
 };
 

@@ -74,6 +74,7 @@ PointerSample PointerTracker::sample() {
     const bool endedNow = wasDown && !s.down;
     s.touchCount = std::max(held, (s.down || endedNow) ? 1 : 0);
     s.isTouch = true;
+    s.mouse = primary_ == kMouse;
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/flow/GameState.h"
+#include "game/flow/SaveKeys.h"
 #include "platform/core/Registry.h"
 #include "player_fixture.h"
 
@@ -23,10 +24,10 @@ float angleBetween(Quat a, Quat b) {
     return d > 0.999999f ? 0 : glm::degrees(2 * std::acos(std::min(d, 1.0f)));
 }
 
-// A finger held down that moves by `delta` pixels (x right, y down) every frame.
+// A finger held down that moves by `delta` pixels (x right, y down) every frame; or the mouse.
 class Finger : public platform::InputBackend {
 public:
-    Finger(Vec3 delta, int touches) : delta_{delta.x, delta.y}, touches_(touches) {}
+    Finger(Vec3 delta, int touches, bool mouse = false) : delta_{delta.x, delta.y}, touches_(touches), mouse_(mouse) {}
     platform::PointerSample sample(double) override {
         platform::PointerSample s;
         s.down = true;
@@ -34,12 +35,14 @@ public:
         s.position = position_;
         s.touchCount = touches_;
         s.isTouch = touches_ > 0;
+        s.mouse = mouse_;
         return s;
     }
 
 private:
     platform::Vec2 delta_;
     int touches_;
+    bool mouse_;
     platform::Vec2 position_{540, 960};
 };
 
@@ -141,6 +144,54 @@ TEST(CameraOrbit, DraggingTurnsAtAFixedRateWithinTheLimits) {
         const Vec3 expected = centre + pivot * Vec3{0, 1.7f, 0} + aim * arm;
         EXPECT_NEAR(glm::distance(w.camera(), expected), 0, 1e-3f);
         EXPECT_NEAR(angleBetween(w.cam().transform().rotation(), aim), 0, 1e-3f);
+    }
+}
+
+// Direct aim turns by the drag's length, whatever its speed: 90 degrees a screen width (1080 px
+// here) at 100 %, within the same limits. The stored choice wins; unstored, the mouse aims directly.
+TEST(CameraOrbit, DirectAimTurnsWithTheFingersMovementWithinTheLimits) {
+    struct Case {
+        const char* what;
+        int aimMode, sensitivity;  // as stored; 0 not stored
+        bool mouse, jeep;
+        Vec3 drag;  // pixels per frame, screen y down
+        int frames;
+        float angleH, angleV;
+    };
+    const Case cases[] = {
+        {"1 px right a frame for 60 frames", 2, 0, false, false, {1, 0, 0}, 60, 5, 0},
+        {"the same 60 px in 3 frames", 2, 0, false, false, {20, 0, 0}, 3, 5, 0},
+        {"a 3 px flick", 2, 0, false, false, {3, 0, 0}, 1, 0.25f, 0},
+        {"half a pixel a frame up", 2, 0, false, false, {0, -0.5f, 0}, 60, 0, 2.5f},
+        {"a big swipe right stops at 30", 2, 0, false, false, {100, 0, 0}, 6, 30, 0},
+        {"a big swipe down stops at -60", 2, 0, false, false, {0, 200, 0}, 6, 0, -60},
+        {"sensitivity 200 %", 2, 200, false, false, {1, 0, 0}, 60, 10, 0},
+        {"a damaged sensitivity is held to 400 %", 2, 100000, false, false, {1, 0, 0}, 30, 10, 0},
+        {"the mouse, nothing stored: direct", 0, 0, true, false, {1, 0, 0}, 60, 5, 0},
+        {"a touch, nothing stored: the fixed rate", 0, 0, false, false, {1, 0, 0}, 60, 15, 0},
+        {"the mouse, fixed rate stored", 1, 0, true, false, {1, 0, 0}, 60, 15, 0},
+        {"jeep: left stops at its own -25", 2, 0, false, true, {-50, 0, 0}, 10, -25, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelPlan plan;
+        plan.car = c.jeep;
+        AvatarWorld w(plan);
+        ASSERT_TRUE(w.ok());
+        game::GameCamera& cam = w.cam();
+        cam.minHorizontalAngleJeep = -25;
+        if (c.aimMode) w.engine().store().set(game::SaveKeys::AimMode, c.aimMode);
+        if (c.sensitivity) w.engine().store().set(game::SaveKeys::AimSensitivity, c.sensitivity);
+        w.gm().TapToPlay();
+        holdAvatar(w, w.avatar());
+        w.gm().currentGameState = GAME_STATE::COVER;
+        w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(c.drag, 1, c.mouse));
+        w.engine().step();  // the press: it leans out, and a touch that began does not aim yet
+        ASSERT_EQ(cam.angleH, 0);
+        w.engine().runFrames(c.frames);
+        ASSERT_EQ(w.gm().currentGameState.get(), GAME_STATE::SHOOTING);
+        EXPECT_NEAR(cam.angleH, c.angleH, 0.01f);
+        EXPECT_NEAR(cam.angleV, c.angleV, 0.01f);
     }
 }
 

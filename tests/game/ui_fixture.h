@@ -139,13 +139,17 @@ protected:
 
     // Taps a UI object through the real pointer path (the --input script's tap), then lets two
     // more frames run so the release has been handled.
-    void Tap(const std::string& path) {
+    void Tap(const std::string& path) { Play({{"tap", path}}, 3); }
+    // Puts a finger down at a screen point through the same scripted pointer, and keeps it there.
+    void Hold(platform::Vec2 at) { Play({{"press", {at.x, at.y}}}, 2); }
+    // One --input action, due at once, then `frames` frames.
+    void Play(platform::Json action, int frames) {
         std::string problem;
-        const platform::Json script = platform::Json::array({{{"at", engine_->time().now + 0.001}, {"tap", path}}});
-        auto input = platform::InputScript::parse(script, "tap", *engine_, problem);
+        action["at"] = engine_->time().now + 0.001;
+        auto input = platform::InputScript::parse(platform::Json::array({action}), "script", *engine_, problem);
         ASSERT_TRUE(input) << problem;
         engine_->service<platform::Input>().setBackend(std::make_unique<platform::InputScript>(std::move(*input)));
-        engine_->runFrames(3);
+        engine_->runFrames(frames);
     }
 
     std::filesystem::path assets_;

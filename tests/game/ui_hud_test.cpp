@@ -66,9 +66,19 @@ TEST_F(UiHud, SegmentBarsShowOnlyTheLevelsSegmentsAndFillByProgress) {
     hud().ShowProcessingInWave(-1, 0.5f);
 }
 
-TEST_F(UiHud, JeepLevelsHideTheWeaponBar) {
+// Before the first supply close the bar has no loadout to show, so it shows nothing; a jeep
+// level, which never closes one, keeps it hidden.
+TEST_F(UiHud, TheWeaponBarShowsOnlyOnceTheFirstSupplyCloseFilledIt) {
     Start();
+    ui().ShowStartMenu(false);
+    EXPECT_FALSE(Shown("GameMenu/ItemRoot")) << "guns the player does not own would show";
+    gm().currentGameState = GAME_STATE::SUPPLY;
+    hud().ShowSupply(true);
+    EXPECT_FALSE(Shown("GameMenu/ItemRoot")) << "the panel is not closed yet";
+    Tap("GameMenu/SupplyPanel/CloseButton");
     ASSERT_TRUE(Shown("GameMenu/ItemRoot"));
+    EXPECT_TRUE(Shown("GameMenu/ItemRoot/Item0"));
+    EXPECT_FALSE(Shown("GameMenu/ItemRoot/Item1")) << "the empty store's loadout is one gun";
     hud().HideSupplyItemRoot();
     EXPECT_FALSE(Shown("GameMenu/ItemRoot"));
 }

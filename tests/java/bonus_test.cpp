@@ -14,6 +14,8 @@ namespace {
 
 using game::GAME_STATE;
 
+const platform::Vec2 kOpenScreen{100, 1500};  // beside every button of the screens and the HUD
+
 class Bonus : public uitest::UiGame {
 protected:
     void SetUp() override {
@@ -124,26 +126,38 @@ TEST_F(Bonus, HelmetAndShieldComeAfterThePanelsCloseWithTheirBars) {
     }
 }
 
-TEST_F(Bonus, AContinueRestoresHealthAndTakesTheLoseScreenAway) {
-    javatest::ConfigureSdk(1, true, 0, 10);
-    StartWithTrace();
-    auto& collider = player().object().addComponent<platform::BoxCollider>();
-    player().playerCollider = &collider;
-    gm().currentHat = 3;
-    gm().AddDamageToPlayer(1000);
-    collider.setEnabled(false);
-    engine().runFor(2.1);
-    ASSERT_TRUE(Shown("GameLose"));
-    ASSERT_EQ(gm().currentGameState, GAME_STATE::DEAD);
-    gm().ContinuesToPlay();
-    StepUntilAnswered();
-    engine().runFor(0.15);
-    EXPECT_EQ(gm().currentGameState, GAME_STATE::SHOOTING);
-    EXPECT_EQ(gm().currentPlayerHP, gm().playerHPMax);
-    EXPECT_FLOAT_EQ(hud().playHPFill->value(), 1.0f);
-    EXPECT_TRUE(collider.enabled());
-    EXPECT_FALSE(Shown("GameLose"));
-    EXPECT_TRUE(Shown("GameMenu"));
+// The continue comes back leaned out, as its rule says, and stays out only while a finger is held.
+TEST_F(Bonus, AContinueRestoresHealthTakesTheLoseScreenAwayAndCoversWithoutAFinger) {
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "finger held" : "no finger");
+        javatest::ConfigureSdk(1, true, 0, 10);
+        answeredAt_ = -1;
+        StartWithTrace();
+        std::vector<std::string> states;
+        game::addTraceListener(engine(), [&](std::string_view type, const nlohmann::json& f) {
+            if (type == "state") states.push_back(f["from"].dump() + ">" + f["to"].get<std::string>());
+        });
+        auto& collider = player().object().addComponent<platform::BoxCollider>();
+        player().playerCollider = &collider;
+        gm().currentHat = 3;
+        gm().AddDamageToPlayer(1000);
+        collider.setEnabled(false);
+        engine().runFor(2.1);
+        ASSERT_TRUE(Shown("GameLose"));
+        ASSERT_EQ(gm().currentGameState, GAME_STATE::DEAD);
+        if (held) Hold(kOpenScreen);
+        gm().ContinuesToPlay();
+        StepUntilAnswered();
+        engine().runFor(0.15);
+        ASSERT_GE(states.size(), 2u);
+        EXPECT_EQ(states[states.size() - (held ? 1 : 2)], "\"DEAD\">SHOOTING");
+        EXPECT_EQ(gm().currentGameState, held ? GAME_STATE::SHOOTING : GAME_STATE::COVER);
+        EXPECT_EQ(gm().currentPlayerHP, gm().playerHPMax);
+        EXPECT_FLOAT_EQ(hud().playHPFill->value(), 1.0f);
+        EXPECT_TRUE(collider.enabled());
+        EXPECT_FALSE(Shown("GameLose"));
+        EXPECT_TRUE(Shown("GameMenu"));
+    }
 }
 
 TEST_F(Bonus, FiveTimesTheRewardOnTopOfTheWinAndTheNextLevel) {
@@ -173,7 +187,8 @@ TEST_F(Bonus, ACoinGrantAfterThePanelWasClosedDoesNotStartTheSegmentAgain) {
     ASSERT_EQ(gm().currentGameState, GAME_STATE::COVER);
     level().currentEnemyInSegment -= 1;  // one enemy of the segment has died meanwhile
     const int left = level().currentEnemyInSegment;
-    gm().currentGameState = GAME_STATE::SHOOTING;
+    Hold(kOpenScreen);  // leaned out and shooting
+    ASSERT_EQ(gm().currentGameState, GAME_STATE::SHOOTING);
     StepUntilAnswered();
     engine().runFor(0.15);
     EXPECT_EQ(store().get("Coin"), 100);

@@ -61,6 +61,17 @@ TEST(InputPointer, MouseActsAsTheFirstTouchWhenThereAreNone) {
     });
 }
 
+// Direct aim is the mouse's default, so a sample says whether its primary pointer is the mouse.
+TEST(InputPointer, ASampleTellsTheMouseFromAFinger) {
+    PointerTracker tracker;
+    tracker.feed({K::MouseDown, 0, {50, 60}});
+    EXPECT_TRUE(tracker.sample().mouse);
+    tracker.feed({K::MouseUp, 0, {50, 60}});
+    tracker.sample();
+    tracker.feed({K::TouchDown, 3, {10, 10}});
+    EXPECT_FALSE(tracker.sample().mouse);
+}
+
 TEST(InputPointer, TapsBetweenFramesAreNotLost) {
     play({
         {{{K::TouchDown, 1, {10, 10}}, {K::TouchMove, 1, {12, 14}}, {K::TouchUp, 1, {12, 14}}}, true, {12, 14}, 1},

@@ -55,6 +55,8 @@ TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
         {"--headless --seconds 1 --seed 18446744073709551616", "--seed"},
         {"--headless --seconds 1 --seed -1", "--seed"},
         {"--headless --seconds 1 --level nan", "--level"},
+        {"--headless --seconds 1 --aim sideways", "--aim"},
+        {"--headless --seconds 1 --aim-sensitivity 9", "--aim-sensitivity"},
         // An empty path does not quietly mean the default.
         {"--headless --seconds 1 --trace ''", "--trace"},
         {"--headless --seconds 1 --input ''", "--input"},

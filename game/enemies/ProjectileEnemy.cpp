@@ -2,7 +2,7 @@
 #include "game/enemies/ProjectileEnemy.h"
 
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -76,10 +76,7 @@ void ProjectileEnemy::HitWithBullet() {
 }
 
 void ProjectileEnemy::TraceEnd(const char* why) {
-    traceEvent(engine(), "projectile_end", [&] {
-        const Vec3 at = transform().position();
-        return nlohmann::json{{"kind", "enemy"}, {"why", why}, {"at", {at.x, at.y, at.z}}};
-    });
+    raise(engine(), events::ProjectileEnd{"enemy", why, transform().position()});
 }
 
 void ProjectileEnemy::DisableOwnCollider() {

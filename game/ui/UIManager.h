@@ -12,7 +12,6 @@ namespace game {
 class GameMenu;
 class GameWin;
 class GameLose;
-class HudFeedback;
 class CoinFlight;
 
 class UIManager : public platform::Component {
@@ -23,7 +22,6 @@ public:
     platform::Ref<platform::SceneObject> maskPanel;
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
-    platform::Ref<HudFeedback> feedback;  // may be empty
     platform::Ref<CoinFlight> coinFlight;  // may be empty
 
     void ShowStartMenu(bool status);

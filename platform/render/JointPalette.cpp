@@ -1,7 +1,5 @@
-// Joint packing for the skinning shader, and the rest pose.
+// Joint packing for the skinning shader.
 #include "platform/render/JointPalette.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
 
@@ -25,18 +23,6 @@ bool packJointRows(const ModelDraw& draw, int skin, std::vector<float>& rows) {
             for (int c = 0; c < 4; ++c) out[r * 4 + c] = m[c][r];  // glm is column-major
     }
     return true;
-}
-
-std::vector<glm::mat4> restPose(const ModelAsset& asset) {
-    std::vector<glm::mat4> out(asset.nodes.size(), glm::mat4(1));
-    for (std::size_t i = 0; i < asset.nodes.size(); ++i) {
-        const ModelNode& n = asset.nodes[i];
-        const glm::mat4 local =
-            glm::translate(glm::mat4(1), n.translation) * glm::mat4_cast(n.rotation) * glm::scale(glm::mat4(1), n.scale);
-        out[i] = n.parent >= 0 && static_cast<std::size_t>(n.parent) < i ? out[static_cast<std::size_t>(n.parent)] * local
-                                                                        : local;
-    }
-    return out;
 }
 
 }  // namespace platform

@@ -16,7 +16,4 @@ inline constexpr int kJointRowFloats = 12;
 // draw with.
 bool packJointRows(const ModelDraw& draw, int skin, std::vector<float>& rows);
 
-// Node matrices of the rest pose, in the model's space (parents come first in the list).
-std::vector<glm::mat4> restPose(const ModelAsset& asset);
-
 }  // namespace platform

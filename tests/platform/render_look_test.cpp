@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/JointPalette.h"
+#include "platform/render/ModelPose.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SunShadow.h"
 
@@ -196,7 +197,10 @@ Vec3 applyRows(const std::vector<float>& rows, int joint, Vec3 p) {
 // follows its turn and the object's place; the root's vertex only the place.
 TEST(JointPalette, RowsAreWorldTimesPoseTimesInverseBind) {
     const ModelAsset asset = TwoJointAsset();
-    const std::vector<glm::mat4> pose = restPose(asset);
+    ModelPose rest;
+    restPose(asset, rest);
+    std::vector<glm::mat4> pose;
+    modelMatrices(asset, rest, pose);
     ASSERT_EQ(pose.size(), 3u);
     ModelDraw draw;
     draw.asset = &asset;

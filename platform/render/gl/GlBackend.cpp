@@ -114,7 +114,7 @@ FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer
     const int bottom = height() - area.top - area.height;  // GL counts rows from the bottom
     const Camera* cam = renderer.mainCamera();
     const std::vector<MeshDraw> meshes = cam ? renderer.collectMeshDraws() : std::vector<MeshDraw>{};
-    const std::vector<ModelDraw> models;
+    const std::vector<ModelDraw> models = cam ? renderer.collectModelDraws() : std::vector<ModelDraw>{};
     glDisable(GL_SCISSOR_TEST);
     SunShadow shadow;
     if (cam) {

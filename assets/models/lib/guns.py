@@ -267,9 +267,6 @@ class Part:
         self._tag(first, mat)
         self.sheets.update(range(first, first + 2))
 
-    def triangles(self):
-        return sum(len(f.verts) - 2 for f in self.bm.faces)
-
     def build(self, parent=None, location=(0, 0, 0)):
         bm = self.bm
         bm.faces.ensure_lookup_table()

@@ -154,6 +154,7 @@ def material(name, rgb, metallic=0.0, roughness=0.7, emission=None):
     """A material with a painted base colour texture (rgb array) or a flat colour (3-tuple)."""
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    m.use_backface_culling = True  # every piece is closed: its inside is never seen
     nodes = m.node_tree.nodes
     bsdf = nodes["Principled BSDF"]
     if isinstance(rgb, np.ndarray):

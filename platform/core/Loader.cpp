@@ -156,6 +156,10 @@ void compileComponents(Template::ObjectRecipe& r, const PendingObject& p, Compil
             if (!f) throw LoadError(cpath.key(key), "unknown field of " + recipe.type->name);
             recipe.setters.push_back(f->compile(it.value(), ctx, cpath.key(key)));
         }
+        for (const FieldDesc<Component>& f : recipe.type->fields)
+            if (f.required && (!cs[i].contains(f.name) || cs[i][f.name].is_null()))
+                throw LoadError(cpath, "the " + recipe.type->name + " of object \"" + r.name + "\" needs its \"" + f.name +
+                                           "\", which is " + (cs[i].contains(f.name) ? "null" : "missing"));
     }
 }
 

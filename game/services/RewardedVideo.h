@@ -1,7 +1,14 @@
 // A rewarded bonus's native entry, the same on every owner: ask the native SDK for a video, and
 // 0.1 s after each SUCC (through the owner's ShowVideoCbk) run the grant. Any other answer is
-// ignored; an answer that finds its owner gone (the scene was reloaded) grants nothing.
+// ignored; an answer that finds its owner gone (the scene was reloaded) grants nothing. One
+// request at a time per bonus: while one waits for its answer, the entry does nothing more, so
+// a tap repeated before the answer is not a second grant. The owner keeps the bonuses waiting
+// in its `pendingBonuses` (a std::set<std::string, std::less<>>).
 #pragma once
+
+#include <functional>
+#include <set>
+#include <string>
 
 #include "game/services/Sdk.h"
 #include "game/trace/EventBus.h"
@@ -11,9 +18,14 @@ namespace game {
 
 template <class Owner>
 void RequestRewardedVideo(Owner& owner, const char* which, void (Owner::*grant)()) {
+    if (!owner.pendingBonuses.insert(which).second) {
+        raise(owner.engine(), events::Bonus{which, "refused"});
+        return;
+    }
     raise(owner.engine(), events::Bonus{which, "request"});
     const platform::Ref<Owner> self(&owner);
-    Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
+    Veltis::Sdk::showVideo([self, which, grant](Veltis::AdState state) {
+        if (self) self->pendingBonuses.erase(which);
         if (state != Veltis::AdState::SUCC || !self) return;
         self->startRoutine(self->ShowVideoCbk([self, grant] {
             if (self) ((*self).*grant)();

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <system_error>
 
 #include "platform/core/KeptFiles.h"
+#include "platform/nav/NavTileCheck.h"
 
 namespace platform {
 namespace {
@@ -89,12 +92,15 @@ std::uint64_t NavBakeCache::keyOf(const NavGeometry& geometry, const NavBakeSett
     return h.value();
 }
 
-fs::path NavBakeCache::fileOf(std::uint64_t key) const {
-    return dir_.empty() ? fs::path{} : dir_ / ("navmesh-" + hex(key) + ".bin");
+fs::path NavBakeCache::fileOf(std::uint64_t key) const { return fileIn(dir_, key); }
+
+fs::path NavBakeCache::fileIn(const fs::path& dir, std::uint64_t key) {
+    return dir.empty() ? fs::path{} : dir / ("navmesh-" + hex(key) + ".bin");
 }
 
 NavMesh NavBakeCache::bake(const NavGeometry& geometry, const NavBakeSettings& settings, std::string& problem) {
     const std::uint64_t key = keyOf(geometry, settings);
+    lastKey_ = key;
     if (const auto tile = fromMemory(key)) {
         NavMesh mesh = loadNavTile(*tile, settings, problem);
         if (!mesh.empty()) {
@@ -102,14 +108,17 @@ NavMesh NavBakeCache::bake(const NavGeometry& geometry, const NavBakeSettings& s
             return mesh;
         }
     }
-    if (const auto tile = read(key)) {
+    // The bakes shipped with the game first (read only), then the ones this machine made.
+    for (const fs::path& dir : {shipped_, dir_}) {
+        const auto tile = read(fileIn(dir, key), key, geometry);
+        if (!tile) continue;
         NavMesh mesh = loadNavTile(*tile, settings, problem);
         if (!mesh.empty()) {
-            ++counts_.fromDisk;
+            ++(dir == shipped_ ? counts_.shipped : counts_.fromDisk);
             keep(key, tile);
             return mesh;
         }
-        log_("navigation cache: " + fileOf(key).string() + " is damaged (" + problem + "); baking again");
+        log_("navigation cache: " + fileIn(dir, key).string() + " is damaged (" + problem + "); baking again");
     }
     auto tile = std::make_shared<NavTile>();
     if (!bakeNavTile(geometry, settings, *tile, problem)) return {};
@@ -136,8 +145,7 @@ void NavBakeCache::keep(std::uint64_t key, std::shared_ptr<const NavTile> tile) 
     if (memory_.size() > kMemoryEntries) memory_.pop_back();
 }
 
-std::shared_ptr<const NavTile> NavBakeCache::read(std::uint64_t key) {
-    const fs::path file = fileOf(key);
+std::shared_ptr<const NavTile> NavBakeCache::read(const fs::path& file, std::uint64_t key, const NavGeometry& geometry) {
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
     auto damaged = [&](const std::string& why) -> std::shared_ptr<const NavTile> {
@@ -161,6 +169,13 @@ std::shared_ptr<const NavTile> NavBakeCache::read(std::uint64_t key) {
     if (!in.read(reinterpret_cast<char*>(tile->data()), static_cast<std::streamsize>(tile->size())))
         return damaged("cut short");
     if (checksumOf(*tile) != header.checksum) return damaged("its checksum does not match");
+    Vec3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+    const std::vector<float>& v = geometry.vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        low = {std::min(low.x, v[i]), std::min(low.y, v[i + 1]), std::min(low.z, v[i + 2])};
+        high = {std::max(high.x, v[i]), std::max(high.y, v[i + 1]), std::max(high.z, v[i + 2])};
+    }
+    if (const std::string problem = navTileProblem(*tile, low, high); !problem.empty()) return damaged(problem);
     return tile;
 }
 

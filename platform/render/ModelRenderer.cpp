@@ -16,9 +16,34 @@ ModelRef FieldCodec<ModelRef>::parse(const Json& j, CompileContext& ctx, const J
     return ModelRef{ctx.loadModel(resource, path), resource};
 }
 
+void ModelRenderer::check(const Json& c, CompileContext& ctx, const JsonPath& path) {
+    if (!c.contains("tints")) return;
+    const auto model = ctx.modelOf(ctx.current.first, ctx.current.second);
+    if (!model) throw LoadError(path.key("tints"), "tints need a model");
+    const Json& tints = c["tints"];
+    for (std::size_t i = 0; i < tints.size(); ++i) {
+        const std::string name = tints[i].value("material", std::string());
+        if (model->findMaterial(name) < 0)
+            throw LoadError(path.key("tints").index(i).key("material"),
+                            "the model \"" + model->file + "\" has no material \"" + name + "\"");
+    }
+}
+
 const Animator* ModelRenderer::animator() const {
     if (!animator_) animator_ = Ref<Animator>(object().getComponent<Animator>());
     return animator_.get();
+}
+
+const ModelClip* ModelRenderer::clipNamed(std::string_view name) const {
+    // A fade reads two clips and states change seldom: the last two found are kept.
+    const ModelAsset* m = asset();
+    for (const ClipFound& f : found_)
+        if (f.asset == m && f.name == name) return f.clip;
+    const int c = m->findClip(name);
+    ClipFound& slot = found_[nextFound_];
+    nextFound_ = 1 - nextFound_;
+    slot = {m, std::string(name), c < 0 ? nullptr : &m->clips[c]};
+    return slot.clip;
 }
 
 PoseSample ModelRenderer::poseSample() const {
@@ -26,16 +51,14 @@ PoseSample ModelRenderer::poseSample() const {
     const ModelAsset* m = asset();
     const Animator* a = animator();
     if (!m || !a) return s;
-    auto clipAt = [m](const AnimatorState& st, float seconds, float& time) -> const ModelClip* {
-        const int c = m->findClip(st.clip);
-        if (c < 0) return nullptr;
-        const ModelClip& clip = m->clips[c];
-        time = clipTime(clip, seconds * st.speed, st.loop);
-        return &clip;
+    auto clipAt = [this](const Animator::Playback& st, float seconds, float& time) -> const ModelClip* {
+        const ModelClip* clip = clipNamed(st.clip);
+        if (clip) time = clipTime(*clip, seconds * st.speed, st.loop);
+        return clip;
     };
-    s.clip = clipAt(a->settingsOf(a->state()), a->timeInState(), s.time);
+    s.clip = clipAt(a->playbackOf(a->state()), a->timeInState(), s.time);
     s.weight = a->fadeWeight();
-    if (s.clip && s.weight < 1) s.from = clipAt(a->settingsOf(a->previousState()), a->timeInPrevious(), s.fromTime);
+    if (s.clip && s.weight < 1) s.from = clipAt(a->playbackOf(a->previousState()), a->timeInPrevious(), s.fromTime);
     if (!s.from) {
         s.weight = 1;
         s.fromTime = 0;
@@ -58,10 +81,11 @@ const std::vector<glm::mat4>& ModelRenderer::nodeMatrices() const {
     return matrices_;
 }
 
-glm::mat4 ModelRenderer::nodeMatrix(int node) const {
+glm::mat4 ModelRenderer::nodeMatrix(int node) const { return nodeMatrix(node, poseSample()); }
+
+glm::mat4 ModelRenderer::nodeMatrix(int node, const PoseSample& s) const {
     const ModelAsset* m = asset();
     if (!m || node < 0 || static_cast<std::size_t>(node) >= m->nodes.size()) return glm::mat4(1);
-    const PoseSample s = poseSample();
     if (hasPose_ && s == posed_ && matrices_.size() == m->nodes.size()) return matrices_[node];
     return sampleNodeMatrix(*m, s, node);
 }

@@ -4,6 +4,7 @@
 // points for their node's chain alone, so headless runs pose nothing they do not read.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ public:
     const std::vector<glm::mat4>& nodeMatrices() const;
     // One node's matrix in the model's space for the current pose, from its chain alone.
     glm::mat4 nodeMatrix(int node) const;
+    // The same at a moment already asked for with poseSample().
+    glm::mat4 nodeMatrix(int node, const PoseSample& sample) const;
     // One colour per material, tints applied.
     const std::vector<Color>& materialColors() const { return colors_; }
     // Every material in one colour (a hit's flash), or with no colour given the tinted ones again.
@@ -71,11 +74,22 @@ public:
         f.field("model", &ModelRenderer::model);
         f.field("tints", &ModelRenderer::tints);
         f.field("castsShadow", &ModelRenderer::castsShadow);
+        f.check(&ModelRenderer::check);
     }
+    // A file's tints must name materials of the model.
+    static void check(const Json& component, CompileContext& ctx, const JsonPath& path);
 
 private:
     const Animator* animator() const;
+    const ModelClip* clipNamed(std::string_view name) const;
 
+    struct ClipFound {
+        const ModelAsset* asset = nullptr;
+        std::string name;
+        const ModelClip* clip = nullptr;
+    };
+    mutable std::array<ClipFound, 2> found_;
+    mutable int nextFound_ = 0;
     mutable Ref<Animator> animator_;
     std::vector<Color> colors_;
     mutable std::vector<glm::mat4> matrices_;

@@ -52,7 +52,7 @@ TEST_F(Templates, EachIsAWiredSoldier) {
         const auto* model = c.object().getComponent<platform::ModelRenderer>();
         ASSERT_TRUE(model && model->asset());
         for (const char* state : {"stand", "run", "shengjiang", "hiding", "shoot_stand", "shooting", "die01", "die02", "die03"}) {
-            const platform::AnimatorState how = s.animator->settingsOf(state);
+            const platform::Animator::Playback how = s.animator->playbackOf(state);
             EXPECT_GE(model->asset()->findClip(how.clip), 0) << state;
             EXPECT_EQ(how.loop, std::string_view(state).substr(0, 3) != "die") << state;
         }

@@ -4,6 +4,8 @@
 #include "game/flow/GameManager.h"
 #include "game/services/Trace.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/EdgeMarks.h"
+#include "game/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +22,10 @@ void ProjectileEnemy::Init(Vec3 _initPos, Vec3 _targetPos) {
     const Vec3 d = length > kMinDirection ? offset / length : Vec3{0.f};
     targetPos = _targetPos + kOvershoot * d;
     finishTarget = false;
+    // A rocket gives the player its flight's time to take cover.
+    if (IsRocket() && speed > 0)
+        if (const GameManager* gm = GameManager::instance; gm && gm->uiManager && gm->uiManager->edgeMarks)
+            gm->uiManager->edgeMarks->WarnRocket(length / speed);
 }
 
 void ProjectileEnemy::onUpdate() {
@@ -54,9 +60,9 @@ void ProjectileEnemy::Explode() {
     if (gm) {
         // Full damage out of cover shooting, a fifth in cover, nothing while walking or after the end.
         if (gm->currentGameState == GAME_STATE::SHOOTING)
-            gm->AddDamageToPlayer(damage);
+            gm->AddDamageToPlayer(damage, initPos);
         else if (gm->currentGameState == GAME_STATE::COVER)
-            gm->AddDamageToPlayer(kCoverShare * damage);
+            gm->AddDamageToPlayer(kCoverShare * damage, initPos);
     }
     engine().destroy(object(), kExplosionTime);
 }
@@ -69,7 +75,7 @@ void ProjectileEnemy::HitWithBullet() {
         if (mark) engine().destroy(*mark, kMarkLifetime);
     }
     // Whatever the game state.
-    if (GameManager::instance) GameManager::instance->AddDamageToPlayer(damage);
+    if (GameManager::instance) GameManager::instance->AddDamageToPlayer(damage, initPos);
     // Gone only at the end of the frame: another of the avatar's colliders must not count again.
     DisableOwnCollider();
     engine().destroy(object());

@@ -18,6 +18,7 @@
 #include "game/services/UiTrace.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CoinFlight.h"
+#include "game/ui/EdgeMarks.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/HudFeedback.h"
 #include "game/ui/OpenScene.h"
@@ -166,11 +167,17 @@ void GameManager::ResetSupply() {
     currentShield = 0.5f * levelData->playerHP;
 }
 
-void GameManager::AddDamageToPlayer(float damage) {
+void GameManager::AddDamageToPlayer(float damage, std::optional<platform::Vec3> from) {
     TakeDamageInLayers(damage);
-    traceEvent(engine(), "player_hit",
-               {{"damage", damage}, {"helmet", currentHat}, {"shield", currentShield}, {"health", currentPlayerHP}});
+    traceEvent(engine(), "player_hit", [&] {
+        return nlohmann::json{{"damage", damage},
+                              {"helmet", currentHat},
+                              {"shield", currentShield},
+                              {"health", currentPlayerHP},
+                              {"from", from ? nlohmann::json{from->x, from->y, from->z} : nlohmann::json()}};
+    });
     if (uiManager && uiManager->feedback) uiManager->feedback->ShowHurtFlash();
+    if (uiManager && uiManager->edgeMarks && from) uiManager->edgeMarks->ShowHit(*from);
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->hurt);
 }
 

@@ -3,6 +3,8 @@
 // the enemies' damage to the player, shakes the camera and runs the win and death sequences.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <string>
 
@@ -58,7 +60,8 @@ public:
     void UpdateHat();
     void UpdateShield();
     void ResetSupply();
-    void AddDamageToPlayer(float damage);
+    // `from`: where the hit came from (the enemy's muzzle), for the hit-direction mark.
+    void AddDamageToPlayer(float damage, std::optional<platform::Vec3> from = std::nullopt);
     void CamShake();
     platform::Routine CamShakeIE(float duration, float magnitude);
     void TapToPlay();

@@ -1,6 +1,8 @@
 // Screen switching between the HUD, the result screens and their mask.
 #include "game/ui/UIManager.h"
 
+#include "game/ui/EdgeMarks.h"
+
 #include <type_traits>
 
 #include "game/flow/GameManager.h"
@@ -129,6 +131,7 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("startMenu", &UIManager::startMenu);
     f.field("shopMenu", &UIManager::shopMenu);
     f.field("feedback", &UIManager::feedback);
+    f.field("edgeMarks", &UIManager::edgeMarks);
     f.field("coinFlight", &UIManager::coinFlight);
     f.op("NextLevel", &UIManager::NextLevel);
     f.op("Replay", &UIManager::Replay);

@@ -14,6 +14,7 @@ class GameWin;
 class GameLose;
 class HudFeedback;
 class CoinFlight;
+class EdgeMarks;
 
 class UIManager : public platform::Component {
 public:
@@ -25,6 +26,7 @@ public:
     platform::Ref<platform::SceneObject> shopMenu;
     platform::Ref<HudFeedback> feedback;  // may be empty
     platform::Ref<CoinFlight> coinFlight;  // may be empty
+    platform::Ref<EdgeMarks> edgeMarks;    // may be empty
 
     void ShowStartMenu(bool status);
     void ShowShopMenu(bool show);

@@ -91,6 +91,13 @@ bool parseTraceTypes(const std::string& text, std::vector<std::string>& out) {
     }
 }
 
+// A path to write: a regular file or nothing yet (a pipe with no reader would hang the run).
+bool writableFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
@@ -127,8 +134,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
     std::string traceOnly;
     cli.add_option("--trace-only", traceOnly, "With --trace: write only events of these types (TYPE,TYPE,...)");
-    cli.add_option("--input", o.inputFile, "Play the timed pointer actions of this JSON file")
+    cli.add_option("--input", o.inputFile, "Play the timed pointer actions, or the recorded session, of this JSON file")
         ->check(CLI::ExistingFile);
+    cli.add_option("--record", o.recordFile, "In a window: write what the pointer did, frame by frame, to this file for --input");
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds and exit (needs the window)");
     cli.add_option("--at", o.screenshotAt, "Simulated time of the --screenshot frame (default 0: the first frame)")
         ->check(kFinite)
@@ -176,7 +184,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     // An empty path given on purpose would silently mean the default, or nothing.
-    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--screenshot", "--report"})
+    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--record", "--screenshot", "--report"})
         if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": expected a path, got an empty one");
     if (!frames.empty()) {
@@ -193,6 +201,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return refuse("--trace-only: expected event types separated by commas (" + known + "), got \"" + traceOnly + "\"");
         }
     }
+    o.seedGiven = cli.count("--seed") > 0;
     if (!seed.empty() && !parseWhole(seed, o.seed))
         return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);
     if (!window.empty()) {
@@ -232,7 +241,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
-    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay) {
+    if (!o.recordFile.empty() && o.headless)
+        return refuse("--record works only in a window: a headless run is already replayed by its own options");
+    if (!o.recordFile.empty() && !writableFile(o.recordFile))
+        return refuse("--record: " + o.recordFile.string() + " is not a regular file");
+    // A recorded session ends by itself; a list of actions is told when it ends once it is read.
+    if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay && o.inputFile.empty()) {
         std::fprintf(stderr, "--headless needs --frames or --seconds (or --autoplay) to know when to stop\n");
         exitCode = 2;
         return std::nullopt;

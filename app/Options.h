@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 0;
+    bool seedGiven = false;
     std::optional<std::filesystem::path> dataDir;
     std::filesystem::path cacheDir;     // baked navigation meshes; empty: the XDG default
     std::filesystem::path assetsDir;
@@ -27,7 +28,8 @@ struct Options {
     std::optional<int> aimSensitivity;  // stored as "AimSensitivity" (percent) before start-up
     std::filesystem::path traceFile;    // game events as JSON lines
     std::vector<std::string> traceOnly; // only these event types (all when empty)
-    std::filesystem::path inputFile;    // timed pointer actions instead of the player's
+    std::filesystem::path inputFile;    // timed pointer actions, or a recorded session, instead of the player's
+    std::filesystem::path recordFile;   // windowed: the session's pointer, frame by frame, for --input
     bool checkLevels = false;           // check every level file and exit
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
     double screenshotAt = 0;            // simulated seconds

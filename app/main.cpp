@@ -14,12 +14,14 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MainThread.h"
 #include "platform/java/JavaVm.h"
 #include "platform/nav/NavBakeCache.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/OpenSettingsStore.h"
 #include "platform/store/StoreError.h"
+#include "platform/trace/InputRecording.h"
 #include "platform/trace/InputScript.h"
 #include "platform/trace/TraceWriter.h"
 #include "platform/trace/TracingStore.h"
@@ -59,8 +61,49 @@ bool traceFailed(platform::Engine& engine) {
     return true;
 }
 
-// The store, the stored level and the scripted pointer; false (after saying why) on a bad value.
-bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shared_ptr<platform::SettingsStore> store) {
+// What --input holds, read before the engine is made: a recorded session brings the seed, the
+// screen and every frame's time step; a list of timed actions only the pointer.
+struct SessionInput {
+    std::optional<platform::Json> actions;
+    std::optional<platform::InputRecording> recording;
+};
+
+// False (after one line) when the file cannot be played with these options.
+bool readInput(const app::Options& o, SessionInput& in) {
+    if (o.inputFile.empty()) return true;
+    std::string problem;
+    auto doc = platform::readJsonFile(o.inputFile, platform::InputRecording::kMaxFileBytes, problem);
+    auto refuse = [](const std::string& line) {
+        std::fprintf(stderr, "--input: %s\n", line.c_str());
+        return false;
+    };
+    if (!doc) return refuse(problem);
+    if (!platform::InputRecording::looksLike(*doc)) {
+        std::error_code ec;
+        if (std::filesystem::file_size(o.inputFile, ec) > platform::InputScript::kMaxFileBytes)
+            return refuse(o.inputFile.string() + ": larger than " +
+                          std::to_string(platform::InputScript::kMaxFileBytes / (1024 * 1024)) + " MB");
+        if (o.headless && !o.frames && !o.seconds)
+            return refuse("a list of actions does not say when the run ends: give --frames or --seconds");
+        in.actions = std::move(doc);
+        return true;
+    }
+    in.recording = platform::InputRecording::parse(*doc, o.inputFile.string(), problem);
+    if (!in.recording) return refuse(problem);
+    const platform::InputRecording& r = *in.recording;
+    if (!o.headless) return refuse("a recorded session plays back --headless");
+    if (o.seedGiven && o.seed != r.seed)
+        return refuse("the session was recorded with --seed " + std::to_string(r.seed) + "; drop --seed or give that one");
+    if (o.windowGiven && (o.windowWidth != r.width || o.windowHeight != r.height))
+        return refuse("the session was recorded on a " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                      " screen; drop --window or give that size");
+    return true;
+}
+
+// The store, the stored level and the scripted or recorded pointer; false (after saying why) on
+// a bad value.
+bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shared_ptr<platform::SettingsStore> store,
+                      SessionInput& in) {
     std::string problem;
     if (!o.traceFile.empty())
         store = std::make_shared<platform::TracingStore>(std::move(store), engine.service<platform::TraceWriter>());
@@ -68,13 +111,17 @@ bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shar
     if (o.level) engine.store().set(game::SaveKeys::CurrentLevel, *o.level);
     if (o.aimMode) engine.store().set(game::SaveKeys::AimMode, *o.aimMode);
     if (o.aimSensitivity) engine.store().set(game::SaveKeys::AimSensitivity, *o.aimSensitivity);
-    if (!o.inputFile.empty()) {
-        auto script = platform::InputScript::load(o.inputFile, engine, problem);
+    auto& input = engine.service<platform::Input>();
+    if (in.recording) {
+        engine.service<platform::MainThreadQueue>().setSchedule(in.recording->arrivals);
+        input.setBackend(std::make_unique<platform::RecordedInput>(engine, std::move(in.recording->changes)));
+    } else if (in.actions) {
+        auto script = platform::InputScript::parse(*in.actions, o.inputFile.string(), engine, problem);
         if (!script) {
             std::fprintf(stderr, "--input: %s\n", problem.c_str());
             return false;
         }
-        engine.service<platform::Input>().setBackend(std::make_unique<platform::InputScript>(std::move(*script)));
+        input.setBackend(std::make_unique<platform::InputScript>(std::move(*script)));
     }
     return true;
 }
@@ -104,11 +151,17 @@ bool levelFailed() {
     return true;
 }
 
-int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay) {
+// Headless at the fixed frame time, or at a recorded session's own steps until it ends.
+int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay,
+                const std::vector<float>* steps) {
     const double limit = o.seconds ? *o.seconds : 1e300;
-    const std::int64_t frames = o.frames ? *o.frames : INT64_MAX;
+    std::int64_t frames = o.frames ? *o.frames : INT64_MAX;
+    if (steps) frames = std::min<std::int64_t>(frames, static_cast<std::int64_t>(steps->size()));
     while (engine.time().frameCount < frames && engine.time().now < limit - 1e-9) {
-        engine.step();
+        if (steps)
+            engine.step((*steps)[static_cast<std::size_t>(engine.time().frameCount)]);
+        else
+            engine.step();
         if (!engine.lastError().empty() || levelFailed()) return 2;
         if (traceFailed(engine)) return 1;
         if (autoplay)
@@ -149,13 +202,19 @@ int main(int argc, char** argv) {
     const app::Options& o = *options;
     if (o.checkLevels) return checkLevels(o);
     if (!startNativeSdk(o)) return 2;
+    SessionInput input;
+    if (!readInput(o, input)) return 2;
+    const platform::InputRecording* recording = input.recording ? &*input.recording : nullptr;
 
     platform::EngineConfig config;
     config.headless = o.headless;
     config.dt = o.dt;
     config.assetsDir = o.assetsDir;
-    config.seed = o.seed;
-    if (o.headless) {
+    config.seed = recording ? recording->seed : o.seed;
+    if (recording) {
+        config.screenWidth = recording->width;
+        config.screenHeight = recording->height;
+    } else if (o.headless) {
         config.screenWidth = o.windowGiven ? o.windowWidth : 1080;
         config.screenHeight = o.windowGiven ? o.windowHeight : 1920;
     } else {
@@ -182,16 +241,23 @@ int main(int argc, char** argv) {
     auto store = platform::openSettingsStore(config.dataDir, [&engine](std::string_view line) {
         engine.log().line(line);
     });
-    if (!applyPlayOptions(engine, o, std::move(store))) return 2;
+    if (!applyPlayOptions(engine, o, std::move(store), input)) return 2;
+    std::optional<platform::InputRecorder> recorder;
+    if (!o.recordFile.empty()) recorder.emplace(engine, o.seed);
     std::optional<app::AutoplayRun> autoplay;
     if (o.autoplay && !autoplay.emplace(engine, o).ready()) return 2;
     if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
     app::AutoplayRun* bot = autoplay ? &*autoplay : nullptr;
-    const auto end = [bot, &engine](int status) {
+    const auto end = [bot, &engine, &recorder, &o](int status) {
+        std::string problem;
+        if (recorder && !recorder->save(o.recordFile, problem)) {
+            std::fprintf(stderr, "--record: %s\n", problem.c_str());
+            if (status == 0) status = 1;
+        }
         if (bot && !bot->finish()) return status ? status : 1;
         if (status == 0 && traceFailed(engine)) return 1;
         return status;
     };
-    return o.headless ? end(runHeadless(engine, o, bot)) : runWindow(engine, o, bot, end);
+    return o.headless ? end(runHeadless(engine, o, bot, recording ? &recording->steps : nullptr)) : runWindow(engine, o, bot, end);
 }

@@ -9,9 +9,12 @@ namespace platform {
 Input::Input(Engine& engine) : engine_(engine) {}
 
 void Input::onPhase(FramePhase phase, Engine& engine) {
-    if (phase != FramePhase::Input || !backend_) return;
-    prev_ = cur_;
-    cur_ = backend_->sample(engine.time().now);
+    if (phase != FramePhase::Input) return;
+    if (backend_) {
+        prev_ = cur_;
+        cur_ = backend_->sample(engine.time().now);
+    }
+    if (listener_) listener_(cur_);
 }
 
 TouchPhase Input::touchPhase() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     explicit Input(Engine& engine);
     void setBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
     InputBackend* backend() const { return backend_.get(); }
+    // Told each frame's sample as it is taken (a session recorder); empty to stop.
+    void setListener(std::function<void(const PointerSample&)> listener) { listener_ = std::move(listener); }
 
     bool pointerDown() const { return cur_.down && !prev_.down; }
     bool pointerHeld() const { return cur_.down; }
@@ -62,6 +65,7 @@ public:
 private:
     Engine& engine_;
     std::unique_ptr<InputBackend> backend_;
+    std::function<void(const PointerSample&)> listener_;
     PointerSample cur_, prev_;
 };
 

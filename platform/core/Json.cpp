@@ -1,6 +1,8 @@
 #include "platform/core/Json.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace platform {
@@ -153,6 +155,27 @@ std::optional<Json> parseJson(std::string_view text, JsonProblem& problem) {
         return std::nullopt;
     }
     return std::move(builder.document());
+}
+
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& problem) {
+    auto fail = [&](const std::string& why) -> std::optional<Json> {
+        problem = file.string() + ": " + why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot read the file");
+    if (size > maxBytes) return fail("larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MB");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    JsonProblem parseProblem;
+    std::optional<Json> doc = parseJson(text.str(), parseProblem);
+    if (!doc) return fail(parseProblem.path + ": " + parseProblem.reason);
+    return doc;
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,5 +57,10 @@ struct JsonProblem {
 // double, invalid UTF-8, nesting deeper than kMaxJsonDepth) comes back in `problem`, never as
 // an exception.
 std::optional<Json> parseJson(std::string_view text, JsonProblem& problem);
+
+// Reads and parses a JSON file of at most `maxBytes`; nullopt with one line in `problem` (the
+// file, and what is wrong) for anything else: a device or a pipe, which would be read for ever,
+// a file too large, bad JSON.
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& problem);
 
 }  // namespace platform

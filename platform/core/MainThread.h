@@ -3,10 +3,12 @@
 // made on the main thread itself runs at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Service.h"
@@ -46,10 +48,26 @@ public:
 
     // Runs what was queued so far (calls queued while it runs wait for the next frame).
     void drain();
+
+    // A session recorder is told how many calls each frame ran. A replay runs exactly as many
+    // as the recording says at each frame, waiting a moment for those not come yet, so that
+    // answers from other threads land on the frames they landed on in the recorded session.
+    using Arrival = std::pair<std::int64_t, std::size_t>;  // frame, calls run
+    void setDrainListener(std::function<void(std::int64_t frame, std::size_t calls)> listener) {
+        listener_ = std::move(listener);
+    }
+    void setSchedule(std::vector<Arrival> arrivals) { schedule_ = std::move(arrivals); scheduled_ = true; }
     void onPhase(FramePhase phase, Engine& engine) override;
 
 private:
+    std::vector<MainThreadCall> takeDue(std::int64_t frame, Engine*& engine);
+
     std::shared_ptr<MainThreadInbox> inbox_;
+    Engine* engine_;
+    std::function<void(std::int64_t, std::size_t)> listener_;
+    std::vector<Arrival> schedule_;
+    std::size_t nextArrival_ = 0;
+    bool scheduled_ = false;
 };
 
 }  // namespace platform

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/LoadError.h"
@@ -106,25 +104,8 @@ std::optional<InputScript> InputScript::parse(const Json& doc, const std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, Engine& engine, std::string& problem) {
-    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
-        problem = file.string() + ": " + why;
-        return std::nullopt;
-    };
-    // A device or a pipe (/dev/zero) would be read for ever, a huge file all into memory.
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) return fail("not a regular file");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return fail("cannot read the file");
-    if (size > kMaxFileBytes)
-        return fail("larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    JsonProblem parseProblem;
-    const std::optional<Json> doc = parseJson(text.str(), parseProblem);
-    if (!doc) return fail(parseProblem.path + ": " + parseProblem.reason);
+    const std::optional<Json> doc = readJsonFile(file, kMaxFileBytes, problem);
+    if (!doc) return std::nullopt;
     return parse(*doc, file.string(), engine, problem);
 }
 

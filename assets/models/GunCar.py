@@ -1,0 +1,17 @@
+"""The enemies' gun car: the body with its wheels (models/GunCar), the turret on the bed
+(models/GunCarTurret, `muzzle` at the barrel's end) and the burnt wreck shown when it dies
+(models/GunCarWreck)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import guns  # noqa: E402
+import vehicles  # noqa: E402
+
+for name, build, burnt in (("GunCar", vehicles.build_gun_car, False),
+                           ("GunCarTurret", vehicles.build_gun_car_turret, False),
+                           ("GunCarWreck", vehicles.build_gun_car, True)):
+    guns.reset()
+    m = vehicles.vehicle_materials("#7b3b2e", 21, burnt=burnt)
+    build(m, burnt=True) if burnt else build(m)
+    guns.export(os.path.join(guns.here(__file__), name + ".glb"))

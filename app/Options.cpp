@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -49,12 +50,37 @@ bool parseSdkAnswer(const std::string& text, std::string& out) {
             out = value;
             return true;
         }
-    const std::size_t digits = text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0);
-    if (text.empty() || text == "-" || digits != std::string::npos || text.size() > 10) return false;
-    const long long v = std::stoll(text);
-    if (v < INT32_MIN || v > INT32_MAX) return false;
+    std::int32_t code = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
     out = text;
     return true;
+}
+
+// Digits after an optional sign, nothing else: the number readers take "0x10" for 16 and
+// "0b11" for 3, which no one means on this command line.
+bool decimal(const std::string& text, bool fraction) {
+    const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (start == text.size() || (!std::isdigit(static_cast<unsigned char>(text[start])) && !(fraction && text[start] == '.')))
+        return false;
+    return text.find_first_not_of(fraction ? "0123456789.eE+-" : "0123456789", start) == std::string::npos;
+}
+
+const CLI::Validator kDecimalWhole(
+    [](std::string& text) -> std::string { return decimal(text, false) ? "" : "expected a whole number in decimal digits, got " + text; },
+    "DECIMAL");
+
+// A path a file is written to: a new one, a regular file, or a device such as /dev/null. A
+// named pipe with no reader would hold the run at its opening for ever, and a folder or a
+// socket cannot be written.
+std::string writableFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
+        std::filesystem::is_character_file(status))
+        return {};
+    return file.string() + ": not a regular file" +
+           (std::filesystem::is_fifo(status) ? " (a named pipe)" : std::filesystem::is_directory(status) ? " (a folder)" : "");
 }
 
 // A number that is not NaN or an infinity: CLI11 reads "nan" and "inf" as numbers, and NaN
@@ -63,7 +89,8 @@ const CLI::Validator kFinite(
     [](std::string& text) -> std::string {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return "expected a finite number, got " + text;
+        if (!decimal(text, true) || end == text.c_str() || *end != '\0' || !std::isfinite(v))
+            return "expected a finite number in decimal digits, got " + text;
         return {};
     },
     "FINITE");
@@ -91,13 +118,6 @@ bool parseTraceTypes(const std::string& text, std::vector<std::string>& out) {
     }
 }
 
-// A path to write: a regular file or nothing yet (a pipe with no reader would hang the run).
-bool writableFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
-}
-
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
@@ -122,6 +142,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--scene", o.scene, "The scene to start (default main)");
     cli.add_option("--window", window, "Window or headless screen size as WxH (default 540x960)");
     cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
+        ->check(kDecimalWhole)
         ->check(CLI::Range(1, 1000000));
     std::string aim;
     cli.add_option("--aim", aim,
@@ -150,6 +171,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                          ->default_str("sharp")
                          ->check(CLI::IsMember({"sharp", "human"}));
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many level results (won or lost)")
+        ->check(kDecimalWhole)
         ->check(CLI::Range(1, 1000000));
     cli.add_option("--report", o.reportFile, "With --autoplay: write what happened in each level to this JSON file");
     std::string nativeSdk = "none", sdkAnswer = "succ";
@@ -159,8 +181,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--sdk-answer", sdkAnswer,
                    "With --native-sdk jvm: what the Java side answers each request: succ, error, show, close, click, "
                    "an integer code, or none (default succ)");
-    cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)");
+    cli.add_option("--sdk-channel", o.sdkChannel, "With --native-sdk jvm: the store channel the Java side reports (default 0)")
+        ->check(kDecimalWhole);
     cli.add_option("--sdk-delay", o.sdkDelayMs, "With --native-sdk jvm: milliseconds before each answer (default 100)")
+        ->check(kDecimalWhole)
         ->check(CLI::Range(0, 60000));
     cli.add_option("--ad-fill", o.adFill, "Which simulated ad networks have ads to show: both (default), a, b or none")
         ->check(CLI::IsMember({"both", "a", "b", "none"}));
@@ -201,10 +225,16 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
             return refuse("--trace-only: expected event types separated by commas (" + known + "), got \"" + traceOnly + "\"");
         }
     }
+    // Given but empty is no value, not the default.
     o.seedGiven = cli.count("--seed") > 0;
-    if (!seed.empty() && !parseWhole(seed, o.seed))
-        return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got " + seed);
-    if (!window.empty()) {
+    if (o.seedGiven && !parseWhole(seed, o.seed))
+        return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got \"" + seed + "\"");
+    for (const char* name : {"--trace", "--report", "--record"}) {
+        if (!cli.count(name)) continue;
+        if (const std::string problem = writableFile(cli.get_option(name)->as<std::string>()); !problem.empty())
+            return refuse(std::string(name) + ": " + problem);
+    }
+    if (cli.count("--window")) {
         if (!parseSize(window, o.windowWidth, o.windowHeight)) {
             std::fprintf(stderr, "--window: expected WxH from 16x16 to 8192x8192, such as 540x960, got \"%s\"\n",
                          window.c_str());
@@ -243,8 +273,6 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     }
     if (!o.recordFile.empty() && o.headless)
         return refuse("--record works only in a window: a headless run is already replayed by its own options");
-    if (!o.recordFile.empty() && !writableFile(o.recordFile))
-        return refuse("--record: " + o.recordFile.string() + " is not a regular file");
     // A recorded session ends by itself; a list of actions is told when it ends once it is read.
     if (o.headless && !o.frames && !o.seconds && !o.checkLevels && !o.autoplay && o.inputFile.empty()) {
         std::fprintf(stderr, "--headless needs --frames or --seconds (or --autoplay) to know when to stop\n");

@@ -12,9 +12,11 @@
 
 #include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/flow/GameManager.h"
 #include "platform/core/Json.h"
 #include "platform/core/Loader.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -62,7 +64,10 @@ public:
             return std::move(problems_);
         }
         checkLevelData(level);
-        for (const ObjectEntry& o : all_) checkProps(o);
+        for (const ObjectEntry& o : all_) {
+            checkProps(o);
+            checkNoFlowController(o);
+        }
         return std::move(problems_);
     }
 
@@ -117,6 +122,9 @@ private:
 
         if (const Json& reward = member(data, "reward"); reward.is_number() && reward.get<double>() < 0)
             problem(lp + ".reward", "the reward is " + reward.dump() + "; a win never takes coins away (0 or more)");
+        if (const Json& hp = member(data, "playerHP"); !hp.is_number() || hp.get<double>() <= 0)
+            problem(lp + ".playerHP", (hp.is_number() ? "the player's health is " + hp.dump() : std::string("the player's health is not given")) +
+                                          "; it must be above 0, or the first hit kills");
         if (segments.empty()) problem(lp + ".levelSegmentList", "a level holds at least one segment");
         if (car && segments.size() > 1)
             problem(lp + ".levelSegmentList", "a car level holds exactly one segment, not " + std::to_string(segments.size()));
@@ -261,6 +269,36 @@ private:
             problem(zone.path, "a kill zone (BulletHole) needs a trigger collider on its own object");
     }
 
+    // The main scene's flow controller loads the level; one inside the level would load the level
+    // again, and its copy another, without end.
+    void checkNoFlowController(const ObjectEntry& o) {
+        const Json& obj = *o.json;
+        if (obj.contains("template")) {
+            const std::string resource = obj["template"].get<std::string>();
+            if (const auto t = loader_.loadTemplate(resource, nullptr); t && holdsFlowController(*t))
+                problem(o.path + ".template", "\"" + resource + "\" holds a GameManager, and a level holds none: the main "
+                                              "scene's loads the level");
+            return;
+        }
+        const Json& comps = member(obj, "components");
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (is<GameManager>(typeOf(comps[i])))
+                problem(o.path + ".components[" + std::to_string(i) + "]",
+                        "a level holds no GameManager: the main scene's loads the level, and this one would load it again");
+    }
+
+    // Templates placing templates may fan out widely, so each is looked into once.
+    bool holdsFlowController(const platform::Template& t) {
+        if (const auto it = flowControllers_.find(&t); it != flowControllers_.end()) return it->second;
+        bool holds = false;
+        for (const auto& r : t.objects()) {
+            if (r.nested) holds = holds || holdsFlowController(*r.nested);
+            for (const auto& c : r.components) holds = holds || is<GameManager>(c.type);
+        }
+        flowControllers_[&t] = holds;
+        return holds;
+    }
+
     template <class T>
     static bool is(const platform::TypeInfo* type) {
         return type && dynamic_cast<const T*>(type->prototype.get()) != nullptr;
@@ -322,6 +360,7 @@ private:
     std::vector<ObjectEntry> all_;
     std::map<std::string, std::shared_ptr<const Json>> nested_;
     std::set<const Json*> checked_;
+    std::map<const platform::Template*, bool> flowControllers_;
     bool copters_ = false;
     std::vector<LevelProblem> problems_;
 };

@@ -22,12 +22,23 @@ Analytics::Analytics(Engine& engine) : engine_(engine) {}
 Analytics::~Analytics() = default;
 
 AnalyticsClient& Analytics::client() {
-    if (!client_) client_ = std::make_unique<AnalyticsLog>(engine_.config().dataDir);
+    if (!client_) {
+        auto log = std::make_unique<AnalyticsLog>(engine_.config().dataDir);
+        if (!log->openProblem().empty()) engine_.log().line(log->openProblem());
+        client_ = std::move(log);
+    }
     return *client_;
 }
 
 AnalyticsLog::AnalyticsLog(const std::filesystem::path& dir, DependencyStatus check) : check_(check) {
-    if (!dir.empty()) out_.open(dir / kFileName, std::ios::app);
+    if (dir.empty()) return;
+    const std::filesystem::path file = dir / kFileName;
+    out_.open(file, std::ios::app);
+    std::error_code ec;
+    if (!out_.is_open())
+        openProblem_ = file.string() + ": cannot be written" +
+                       (std::filesystem::is_directory(file, ec) ? " (a folder of that name is in the way)" : "") +
+                       "; analytics calls are not saved in this run";
 }
 
 AnalyticsLog::~AnalyticsLog() {

@@ -31,6 +31,9 @@ public:
 
     // Every line written so far.
     std::vector<Json> lines() const;
+    // Why the file could not be opened ("" when it was, or when there is none): the lines are
+    // then kept in memory only.
+    const std::string& openProblem() const { return openProblem_; }
 
 private:
     void Write(Json line);
@@ -38,6 +41,7 @@ private:
     DependencyStatus check_;
     mutable std::mutex mutex_;
     std::ofstream out_;
+    std::string openProblem_;
     std::vector<Json> lines_;
     bool collecting_ = false;
     std::vector<std::thread> checks_;

@@ -46,8 +46,22 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(Json::string_t& k) {
+        // Last-wins would quietly drop a value the author wrote, so a repeated key is refused.
+        if (open_.back().value->contains(k)) {
+            open_.back().key = k;
+            open_.back().hasKey = true;
+            fail("the key \"" + k + "\" appears twice in this object");
+            return false;
+        }
         open_.back().key = std::move(k);
         open_.back().hasKey = true;
+        return true;
+    }
+    // The parser takes a NUL for the end of the text, so whatever follows one would go unread.
+    bool refuseNul() {
+        const std::size_t at = text_.find('\0');
+        if (at == std::string_view::npos) return false;
+        fail("malformed JSON (a NUL byte at " + lineAndColumn(at) + ")");
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
@@ -149,6 +163,10 @@ private:
 
 std::optional<Json> parseJson(std::string_view text, JsonProblem& problem) {
     DocumentBuilder builder(text);
+    if (builder.refuseNul()) {
+        problem = *builder.problem();
+        return std::nullopt;
+    }
     const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
     if (!ok || builder.problem()) {
         problem = builder.problem().value_or(JsonProblem{"$", "malformed JSON"});

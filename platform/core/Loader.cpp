@@ -25,6 +25,9 @@ struct PendingObject {
 constexpr int kMaxObjectDepth = 64;
 // Likewise for templates that place or name other templates, file within file.
 constexpr std::size_t kMaxTemplateDepth = 16;
+// And for the objects one load builds, counting those of every template placed: far above the
+// largest level with the main scene (about 600), far below what exhausts memory.
+constexpr std::size_t kMaxObjectsBuilt = 20000;
 
 bool safeResource(std::string_view r) {
     if (r.empty() || r.front() == '/' || r.back() == '/') return false;
@@ -255,7 +258,10 @@ std::shared_ptr<const Template> Loader::loadScene(std::string_view name, std::st
 }
 
 std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isScene, std::string* error) {
-    if (auto it = cache_.find(resource); it != cache_.end()) return it->second;
+    // Scenes and templates are cached apart: a template placing a scene file is refused as such
+    // whether or not the scene happens to be loaded.
+    auto& cache = isScene ? scenes_ : cache_;
+    if (auto it = cache.find(resource); it != cache.end()) return it->second;
     const std::string res(resource);
     auto fail = [&](const std::string& line) -> std::shared_ptr<const Template> {
         if (error) *error = line;
@@ -279,7 +285,7 @@ std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isS
     loading_.erase(res);
     if (!t) return nullptr;
     t->resource_ = res;
-    cache_[res] = t;
+    cache[res] = t;
     return t;
 }
 
@@ -343,7 +349,11 @@ Json Loader::resolve(Json doc, std::string& label, bool isScene) {
     if (!baseDoc) throw LoadError("base", "cannot load the base template \"" + baseRes + "\" (" + error + ")");
     label += " (a variant of " + baseDoc->label + ")";
     if (!doc.contains("object")) throw LoadError("$", "expected \"object\"");
-    const Json& baseObject = (*baseDoc->json)["object"];
+    const Json& baseDocument = *baseDoc->json;
+    if (!baseDocument.is_object() || !baseDocument.contains("object"))
+        throw LoadError("base", "the base \"" + baseRes + "\" is not a template (a file holding \"object\"), got " +
+                                    describeJson(baseDocument));
+    const Json& baseObject = baseDocument["object"];
     return Json{{"object", mergeVariant(baseObject, doc["object"], JsonPath("object"))}};
 }
 
@@ -383,6 +393,14 @@ std::shared_ptr<Template> Loader::compile(const Json& doc, const std::string& la
             collect(list[i], steps.emplace_back(nullptr, "objects", i), -1, 1, ctx, t->objects_, pending, steps);
     } else {
         collect(doc["object"], steps.emplace_back("object"), -1, 1, ctx, t->objects_, pending, steps);
+    }
+    for (std::size_t i = 0; i < t->objects_.size(); ++i) {
+        const Template::ObjectRecipe& r = t->objects_[i];
+        t->objectCount_ += r.nested ? r.nested->objectCount_ : 1;
+        // Each file is small, but files that place the next several times multiply.
+        if (t->objectCount_ > kMaxObjectsBuilt)
+            throw LoadError(*pending[i].path, "the file builds more than " + std::to_string(kMaxObjectsBuilt) +
+                                                  " objects in all, with the templates it places");
     }
     for (std::size_t i = 0; i < t->objects_.size(); ++i) compileComponents(t->objects_[i], pending[i], ctx);
     return t;

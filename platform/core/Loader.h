@@ -55,6 +55,7 @@ public:
 
     void clearCache() {
         cache_.clear();
+        scenes_.clear();
         documents_.clear();
     }
 
@@ -73,7 +74,8 @@ private:
                    std::vector<SceneObject*>& roots);
 
     std::filesystem::path assetsDir_;
-    std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;   // templates
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> scenes_;
     std::map<std::string, Document, std::less<>> documents_;  // templates only
     std::set<std::string, std::less<>> loading_;    // being compiled, file within file
     std::set<std::string, std::less<>> resolving_;  // being read, variant on base

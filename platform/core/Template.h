@@ -2,6 +2,7 @@
 // everything (types, fields, values, references, referenced templates), so building never fails.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +37,14 @@ public:
     const std::vector<ObjectRecipe>& objects() const { return objects_; }
     // Component types of the root object, in build order (for references into an instance).
     std::vector<const TypeInfo*> rootComponentTypes() const;
+    // The objects one build makes, those of nested templates included.
+    std::size_t objectCount() const { return objectCount_; }
 
 private:
     friend class Loader;
     std::string resource_;
     std::vector<ObjectRecipe> objects_;
+    std::size_t objectCount_ = 0;
 };
 
 }  // namespace platform

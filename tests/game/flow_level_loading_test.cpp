@@ -92,7 +92,18 @@ TEST(FlowLevelNumber, MissingOrRefusedTemplateFallsBackToLevelOneWithOneLine) {
     std::ifstream fixtureLevel2(flowtest::fixtureAssets() / "levels/Level2.json");
     std::string neverWon{std::istreambuf_iterator<char>(fixtureLevel2), {}};
     neverWon.replace(neverWon.find("templates/TestEnemy"), 19, "templates/BareEnemy");
+    // A second flow controller, its own or the main scene's (which is loaded, as a scene).
+    auto withChild = [&](const char* child) {
+        std::string text = neverWon;
+        text.replace(text.find("templates/BareEnemy"), 19, "templates/TestEnemy");
+        const std::size_t children = text.find("\"children\": [") + 13;
+        return text.insert(children, std::string(child) + ", ");
+    };
+    const std::string ownFlow = withChild(R"({"name": "Flow", "components": [{"type": "GameManager"}]})");
+    const std::string mainScene = withChild(R"({"template": "scenes/main"})");
     const Case cases[] = {
+        {"its own flow controller", ownFlow.c_str(), "a level holds no GameManager"},
+        {"the main scene placed", mainScene.c_str(), "object.children[0].template: "},
         {"missing", nullptr, "Level2"},
         {"an enemy that never dies", neverWon.c_str(),
          "object.children[2].components[0].enemyModelList[0].enemyTemplate: the enemy of \"templates/BareEnemy\""},

@@ -124,6 +124,12 @@ TEST(Loader, RefusesWhatTheParserRejectsAndDeepNestingAtTheirPlace) {
          "too large for a double"},
         {"bad UTF-8", "{\"object\": {\"name\": \"\xff\"}}", "object.name", "malformed JSON"},
         {"after the end", R"({"object": {}} x)", "$", "malformed JSON"},
+        // The parser would stop at a NUL and never read what follows it.
+        {"NUL and junk after the end", std::string(R"({"object": {}})") + '\0' + " junk {{{", "$",
+         "a NUL byte at line 1, column 14"},
+        {"repeated key", R"({"object": {"components": [{"type": "Recorder", "label": "a", "label": "b"}]}})",
+         "object.components[0].label", "the key \"label\" appears twice"},
+        {"repeated top key", R"({"object": {}, "object": {"name": "x"}})", "object", "appears twice"},
         {"empty", "", "$", "malformed JSON"},
         {"lists nested too deep", R"({"object": {"position": )" + repeat("[", 300) + repeat("]", 300) + "}}",
          "object.position" + repeat("[0]", kMaxJsonDepth - 2), "nested deeper than 256 levels"},
@@ -257,6 +263,16 @@ TEST(Loader, RefusesBadVariantsNamingBothFiles) {
         {"own base", R"({"base": "templates/OwnBase", "object": {}})", "fixture.json: base: ",
          "OwnBase.json: base: the variant is its own base"},
         {"unknown key", R"({"base": "templates/Base", "objects": []})", "fixture.json: objects: ", "a variant file holds"},
+        // A base that is no template file: never read as one.
+        {"base a list", R"({"base": "templates/BaseList", "object": {}})", "fixture.json (a variant of " + templates + "BaseList.json): base: ",
+         "the base \"templates/BaseList\" is not a template (a file holding \"object\"), got a list"},
+        {"base a number", R"({"base": "templates/BaseNumber", "object": {}})", "fixture.json (a variant of " + templates + "BaseNumber.json): base: ",
+         "is not a template"},
+        {"base a text", R"({"base": "templates/BaseText", "object": {}})", "fixture.json (a variant of " + templates + "BaseText.json): base: ",
+         "is not a template"},
+        {"base an empty object", R"({"base": "templates/BaseEmpty", "object": {}})", "fixture.json (a variant of " + templates + "BaseEmpty.json): base: ",
+         "is not a template"},
+        {"base a scene", R"({"base": "scenes/one", "object": {"name": "x"}})", "fixture.json (a variant of ", "\"scenes/one\" is not a template"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +280,45 @@ TEST(Loader, RefusesBadVariantsNamingBothFiles) {
         EXPECT_FALSE(engine.loader().compileText(c.text, "fixture.json", false, &error));
         EXPECT_EQ(error.rfind(c.starts, 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+// Files that each place the next four times multiply: a load stops at a cap with a line, as
+// file depth does, before it takes the memory.
+TEST(Loader, RefusesAFileThatBuildsTooManyObjects) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ridgeline-fanout-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "templates");
+    // F12 is one object; F11 five; F(i) builds 1 + 4 x F(i+1): F6 5461 objects, F5 21845.
+    for (int i = 0; i <= 12; ++i) {
+        std::string name = "F";  // built in steps: GCC 12 warns falsely on "F" + std::string
+        name += std::to_string(i);
+        std::ofstream file(dir / "templates" / (name + ".json"));
+        if (i == 12) {
+            file << R"({"object": {}})";
+            continue;
+        }
+        const std::string place = R"({"template": "templates/F)" + std::to_string(i + 1) + R"("})";
+        file << R"({"object": {"children": [)" << place << ", " << place << ", " << place << ", " << place << "]}}";
+    }
+    EngineConfig config;
+    config.assetsDir = dir;
+    Engine engine(config);
+    std::string error;
+    auto f6 = engine.loader().loadTemplate("templates/F6", &error);
+    ASSERT_TRUE(f6) << error;
+    EXPECT_EQ(f6->objectCount(), 5461u);
+    for (const char* resource : {"templates/F5", "templates/F0"}) {
+        SCOPED_TRACE(resource);
+        EXPECT_FALSE(engine.loader().loadTemplate(resource, &error));
+        EXPECT_NE(error.find("F5.json: object.children[3]: the file builds more than 20000 objects in all"),
+                  std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_TRUE(engine.scene().objects().empty());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Loader, InstantiatesTemplatesWithFieldsAndReferencesInsideTheFile) {

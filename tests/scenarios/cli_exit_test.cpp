@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +28,10 @@ protected:
 
 TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
     struct Case {
-        const char* args;
-        const char* mentions;
+        std::string args;
+        std::string mentions;
     };
+    const std::string pipe = (dir_ / "pipe").string();
     const Case cases[] = {
         {"--bogus", "--bogus"},
         {"--headless", "--frames or --seconds"},
@@ -58,7 +61,19 @@ TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
         {"--headless --autoplay --report ''", "--report"},
         // A script that is no regular file, or a huge one, is not read.
         {"--headless --seconds 1 --input /dev/zero", "/dev/zero: not a regular file"},
+        // Given but empty is no value, not the default.
+        {"--headless --seconds 1 --seed ''", "--seed: expected a whole number"},
+        {"--headless --seconds 1 --window ''", "--window: expected WxH"},
+        // Numbers are decimal: no hexadecimal or binary.
+        {"--headless --seconds 0x10", "--seconds: expected a finite number in decimal digits, got 0x10"},
+        {"--headless --frames 10 --dt 0x1p-6", "--dt"},
+        {"--headless --seconds 1 --level 0x2", "--level: expected a whole number in decimal digits"},
+        {"--headless --seconds 1 --sdk-answer -2147483649", "--sdk-answer"},
+        // A named pipe is no file to write to: with no reader it never opens.
+        {"--headless --seconds 1 --trace '" + pipe + "'", "--trace: " + pipe + ": not a regular file (a named pipe)"},
+        {"--headless --autoplay --report '" + pipe + "'", "--report: " + pipe + ": not a regular file (a named pipe)"},
     };
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         EXPECT_EQ(run(c.args), 2) << output();
@@ -95,6 +110,8 @@ TEST_F(GameBinary, SetAsideLineOfTheStoreReachesTheTrace) {
 TEST_F(GameBinary, NumbersAtTheirLimitsAreTaken) {
     EXPECT_EQ(run("--headless --seconds 0.1 --frames 9223372036854775807 --seed 18446744073709551615"), 0) << output();
     EXPECT_EQ(run("--headless --frames 2 --seconds 86400 --dt 1"), 0) << output();
+    EXPECT_EQ(run("--headless --frames 2 --seconds .5 --sdk-answer -2147483648"), 0) << output();
+    EXPECT_EQ(run("--headless --frames 2 --sdk-answer 2147483647 --trace /dev/null"), 0) << output();
 }
 
 // A file that cannot be written to (a full disk) is a line and status 1, never a quiet 0.
@@ -115,14 +132,40 @@ TEST_F(GameBinary, WriteErrorsOnTraceAndReportEndWithOneAndALine) {
     }
 }
 
-// A number no double can hold is refused at its place by the level check too.
-TEST_F(GameBinary, CheckLevelsRefusesANumberTooLargeAtItsPlace) {
-    fs::create_directories(dir_ / "assets" / "levels");
-    fs::create_directories(dir_ / "assets" / "scenes");
-    std::ofstream(dir_ / "assets" / "levels" / "Level1.json") << R"({"object": {"position": [1e309, 0, 8]}})";
-    EXPECT_EQ(run("--check-levels --assets '" + (dir_ / "assets").string() + "'"), 2) << output();
-    EXPECT_NE(output().find("Level1.json: object.position[0]: a number too large for a double"), std::string::npos)
-        << output();
+// What the parser or the level limits refuse is refused at its place by the level check, and
+// a script the same way by --input.
+TEST_F(GameBinary, CheckLevelsAndInputRefuseBadFilesAtTheirPlace) {
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "levels");
+    fs::create_directories(assets / "scenes");
+    fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", assets / "templates", fs::copy_options::recursive);
+    std::ifstream shipped(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels" / "Level1.json");
+    const std::string level1{std::istreambuf_iterator<char>(shipped), {}};
+    std::string weak = level1;
+    weak.replace(weak.find("\"playerHP\": 100"), 15, "\"playerHP\": 0");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a number too large", R"({"object": {"position": [1e309, 0, 8]}})",
+         "Level1.json: object.position[0]: a number too large for a double"},
+        {"a NUL and junk after the level", level1 + std::string("\0 junk {{{", 10), "Level1.json: $: malformed JSON (a NUL byte"},
+        {"a key twice", R"({"object": {"components": [{"type": "GameLevelData", "reward": 100, "reward": 5000}]}})",
+         "Level1.json: object.components[0].reward: the key \"reward\" appears twice"},
+        {"no player health", weak, "Level1.json: object.components[0].playerHP: the player's health is 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(assets / "levels" / "Level1.json", std::ios::binary) << c.text;
+        EXPECT_EQ(run("--check-levels --assets '" + assets.string() + "'"), 2) << output();
+        EXPECT_NE(output().find(c.line), std::string::npos) << output();
+    }
+    std::ofstream(dir_ / "taps.json", std::ios::binary) << std::string(R"([{"at": 1, "tap": "StartMenu/PlayButton"}])") +
+                                                            std::string("\0 junk", 6);
+    EXPECT_EQ(run("--headless --seconds 1 --input '" + (dir_ / "taps.json").string() + "'"), 2) << output();
+    EXPECT_NE(output().find("taps.json: $: malformed JSON (a NUL byte at line 1, column 42)"), std::string::npos) << output();
 }
 
 TEST_F(GameBinary, GarbageSettingsFileIsSetAsideAndPlayGoesOn) {
@@ -152,3 +195,11 @@ TEST_F(GameBinary, GarbageSettingsFileIsSetAsideAndPlayGoesOn) {
 }
 
 }  // namespace
+
+// Analytics that cannot be written (a folder in the file's place) cost one line; play goes on.
+TEST_F(GameBinary, AnalyticsThatCannotBeWrittenAreALine) {
+    fs::create_directories(dir_ / "data" / "analytics.jsonl");
+    ASSERT_EQ(run("--headless --seconds 0.5"), 0) << output();
+    EXPECT_NE(output().find("analytics.jsonl: cannot be written (a folder of that name is in the way)"), std::string::npos)
+        << output();
+}

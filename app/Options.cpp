@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "platform/core/Time.h"
 
 namespace app {

@@ -14,22 +14,32 @@ const puppeteer = createRequire(path.join(path.resolve(puppeteerDir), 'x.js'))('
 const levelSeconds = 400;  // real seconds a level may take in the page before the check fails
 const shotAt = 8;          // simulated seconds of the screenshot
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 const root = path.resolve(dir);
-const server = http.createServer((req, res) => {
-  const file = path.join(root, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  if (!file.startsWith(root) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  const target = fs.statSync(file).isDirectory() ? path.join(file, 'index.html') : file;
-  const body = fs.readFileSync(target);
-  res.writeHead(200, { 'content-type': types[path.extname(target)] || 'application/octet-stream',
-                       'content-length': body.length });
-  res.end(body);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const base = `http://127.0.0.1:${server.address().port}/`;
+// A server of the build on a port of its own; `replace` maps a path to the body served instead
+// (a new build's service worker, say). close() cuts it off, open connections included.
+async function serve(replace = {}, port = 0) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name);
+    if (!file.startsWith(root) || !fs.existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const target = fs.statSync(file).isDirectory() ? path.join(file, 'index.html') : file;
+    const body = replace[name] !== undefined ? Buffer.from(replace[name]) : fs.readFileSync(target);
+    res.writeHead(200, { 'content-type': types[path.extname(target)] || 'application/octet-stream',
+                         'content-length': body.length });
+    res.end(body);
+  });
+  await new Promise((r) => server.listen(port, '127.0.0.1', r));
+  server.base = `http://127.0.0.1:${server.address().port}/`;
+  server.cut = () => new Promise((r) => { server.closeAllConnections(); server.close(r); });
+  return server;
+}
+const server = await serve();
+const base = server.base;
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -58,14 +68,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A page in a profile of its own (its own saved progress), 540 x 960 at pixel ratio 2, with
 // every console error, page error and failed request collected.
-async function open(context, query) {
+async function open(context, query, at = base) {
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   page.problems = [];
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => page.problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
-  await page.goto(base + query);
+  await page.goto(at + query);
   return page;
 }
 const state = (page) => page.evaluate(() => {
@@ -225,6 +235,98 @@ await check('a fresh profile starts at level 1', async () => {
   await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
   const level = await page.evaluate(() => ridgeline.stored('CurrentLevel'));
   expect(level <= 1, `a fresh profile is to play level ${level}`);
+  await fresh.close();
+});
+
+await check('the web app manifest and the service worker are served and valid', async () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(root, 'manifest.webmanifest'), 'utf8'));
+  expect(manifest.display === 'fullscreen' && manifest.orientation === 'portrait', 'not full screen in portrait');
+  for (const icon of manifest.icons) {
+    const png = fs.readFileSync(path.join(root, icon.src));
+    const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    expect(`${w}x${h}` === icon.sizes, `${icon.src} is ${w}x${h}, the manifest says ${icon.sizes}`);
+  }
+  const worker = fs.readFileSync(path.join(root, 'service-worker.js'), 'utf8');
+  expect(!worker.includes('__RIDGELINE_BUILD__'), 'the service worker was not named after the build');
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '');
+  const [link, scope] = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return [document.querySelector('link[rel=manifest]').href, registration.scope];
+  });
+  expect(link === base + 'manifest.webmanifest' && scope === base, `manifest ${link}, worker scope ${scope}`);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
+// The caches the page's service worker holds, once it controls the page.
+const cachesOf = (page) => page.evaluate(async () => {
+  await navigator.serviceWorker.ready;
+  return caches.keys();
+});
+await check('with the network cut a second visit plays level 1, and a new build replaces the old', async () => {
+  const worker = fs.readFileSync(path.join(root, 'service-worker.js'), 'utf8');
+  const origin = await serve();
+  const fresh = await browser.createBrowserContext();
+  let start = Date.now();
+  const first = await open(fresh, '', origin.base);
+  await until(first, 'a frame drawn', (s) => s.drawn >= 1, 60);
+  const firstLoad = (Date.now() - start) / 1000;
+  await until(first, 'frames drawn', (s) => s.drawn >= 5, 60);
+  const [cache] = await cachesOf(first);
+  await first.close();
+  await origin.cut();
+  start = Date.now();
+  const offline = await open(fresh, '?autoplay&levels=1&nosw', origin.base);
+  await until(offline, 'a frame drawn', (s) => s.drawn >= 1, 60);
+  facts.push(`time to the first frame: ${firstLoad.toFixed(1)} s on the first visit, ` +
+             `${((Date.now() - start) / 1000).toFixed(1)} s on a second one with the network cut`);
+  await until(offline, 'level result', (s) => s.ended, levelSeconds);
+  const level = (await offline.evaluate(() => window.ridgeline.report())).levels[0];
+  expect(level.level === 1 && level.outcome === 'win', `offline, level ${level.level} ended: ${level.outcome}`);
+  await offline.close();
+  // The same origin again (the same port), now serving a build whose worker differs.
+  const next = worker.replace(/const BUILD = '[^']*'/, "const BUILD = 'next-build'");
+  const reborn = await serve({ '/service-worker.js': next }, new URL(origin.base).port);
+  const updated = await open(fresh, '', origin.base);
+  await updated.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  const end = Date.now() + 30000;
+  let names = [];
+  while (!(names = await cachesOf(updated)).includes('ridgeline-next-build') || names.includes(cache)) {
+    expect(Date.now() < end, `caches after the new build: ${names.join(', ')}`);
+    await sleep(200);
+  }
+  await updated.close();
+  await reborn.cut();
+  await fresh.close();
+});
+
+await check('turning the page to landscape and back lays the game out again, and taps still land', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?trace&nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const drawn = (await state(page)).drawn;
+  await until(page, 'frames in landscape', (s) => s.drawn >= drawn + 10, 30);
+  const size = await page.evaluate(() => [canvas.width, canvas.height]);
+  expect(size[0] === 304 * 2 && size[1] === 540 * 2, `canvas ${size} in landscape, not a 304x540 strip`);
+  expect((await events(page)).some((e) => e.type === 'log' && e.text === 'page: resized to 304x540'),
+         'the trace lacks the resize');
+  // The play control of the strip in the middle of the landscape page.
+  await page.touchscreen.tap((960 - 304) / 2 + 304 * playAt[0], 540 * playAt[1]);
+  const end = Date.now() + 10000;
+  while (!(await events(page)).some((e) => e.type === 'state' && e.from === 'READY')) {
+    expect(Date.now() < end, 'a tap on the play control in landscape did not start the level');
+    await sleep(200);
+  }
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const back = (await state(page)).drawn;
+  await until(page, 'frames in portrait again', (s) => s.drawn >= back + 10, 30);
+  const again = await page.evaluate(() => [canvas.width, canvas.height]);
+  expect(again[0] === 1080 && again[1] === 1920, `canvas ${again} back in portrait`);
+  const c = await colours(page, await page.screenshot({ encoding: 'base64' }));
+  expect(c.distinct >= 64 && c.commonest < 0.8, `the picture back in portrait has ${c.distinct} colours`);
+  expect(page.problems.length === 0, page.problems.join('; '));
   await fresh.close();
 });
 

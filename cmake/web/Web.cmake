@@ -41,7 +41,7 @@ set(RIDGELINE_WEB_REPLACED
   platform/render/FontLocator.cpp
   platform/render/WindowLoop.cpp platform/render/gl/GlWindow.cpp
   platform/nav/NavMeshDetour.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
-  platform/store/OpenSettingsStore.cpp
+  platform/store/OpenSettingsStore.cpp platform/core/KeptFiles.cpp
   platform/java/JavaVm.cpp)
 
 function(ridgeline_web_sources var)
@@ -69,7 +69,7 @@ function(ridgeline_web_app target font)
     "SHELL:--js-library ${web}/nav-library.js" "SHELL:--js-library ${web}/page-library.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${font}@/fonts/game.ttf"
-    "SHELL:--exclude-file *.md")
+    "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.py" "SHELL:--exclude-file *.pyc")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web}/nav-library.js ${web}/page-library.js ${font})
 endfunction()

@@ -9,7 +9,7 @@
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -112,7 +112,7 @@ BotSenses Autoplay::look(double now) {
     s.screen = {static_cast<float>(engine_.screen().width), static_cast<float>(engine_.screen().height)};
     const GameManager* gm = GameManager::instance;
     if (gm && gm->levelData) {
-        s.state = gm->currentGameState.get();
+        s.state = gm->currentGameState;
         s.jeep = gm->levelData->currentLevelType == levelType::PLAYER_CAR;
     }
     if (gm && !(gm->handle() == scene_)) {

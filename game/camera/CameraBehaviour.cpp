@@ -4,7 +4,7 @@
 #include "game/camera/GameCamera.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 
 namespace game {
 
@@ -31,12 +31,9 @@ void CameraBehaviour::SetMode(CAMERA_STATE mode) {
     placedCamera_ = true;
     if (tracedMode_ == mode) return;
     tracedMode_ = mode;
-    traceEvent(engine(), "camera", [&] {
-        nlohmann::json view = gameCamera ? gameCamera->TraceView() : nlohmann::json::object();
-        view["what"] = "mode";
-        view["mode"] = platform::enumName(mode);
-        return view;
-    });
+    raise(engine(), events::Camera{.what = "mode",
+                                   .mode = platform::enumName(mode),
+                                   .view = gameCamera ? std::optional(gameCamera->View()) : std::nullopt});
 }
 
 // Each switch places the camera, then sets the mode (which the trace shows with the new place).

@@ -9,7 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/store/SettingsStore.h"
@@ -61,13 +61,8 @@ Vec3 GameCamera::ShakeOffset() const {
     return shakeRoot_ ? shakeRoot_->position() - shakeRest_ : Vec3{0, 0, 0};
 }
 
-nlohmann::json GameCamera::TraceView() const {
-    const Vec3 p = transform().position();
-    const Vec3 r = transform().eulerAngles();
-    return {{"position", {p.x, p.y, p.z}},
-            {"rotation", {r.x, r.y, r.z}},
-            {"currentCamRotate", currentCamRotate},
-            {"heading", platform::enumName(currentDirection)}};
+events::CameraView GameCamera::View() const {
+    return {transform().position(), transform().eulerAngles(), currentCamRotate, platform::enumName(currentDirection)};
 }
 
 Vec3 GameCamera::ViewPosition() const { return transform().position() - ShakeOffset(); }
@@ -194,7 +189,7 @@ void GameCamera::TurnLeftCam() {
     currentCamRotate -= 90;
     transform().setRotation(LevelView(currentCamRotate));
     SetOffSetFollowDirection();
-    TraceTurn();
+    RaiseTurn();
 }
 
 void GameCamera::TurnRightCam() {
@@ -207,16 +202,10 @@ void GameCamera::TurnRightCam() {
     currentCamRotate += 90;
     transform().setRotation(LevelView(currentCamRotate));
     SetOffSetFollowDirection();
-    TraceTurn();
+    RaiseTurn();
 }
 
-void GameCamera::TraceTurn() {
-    traceEvent(engine(), "camera", [&] {
-        nlohmann::json view = TraceView();
-        view["what"] = "turn";
-        return view;
-    });
-}
+void GameCamera::RaiseTurn() { raise(engine(), events::Camera{.what = "turn", .view = View()}); }
 
 void GameCamera::SetOffSetFollowDirection() {
     if (!cameraBehaviour || !cameraBehaviour->tpsCameraTrans) return;

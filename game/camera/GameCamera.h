@@ -3,9 +3,8 @@
 // placements of the ready, win and death views every frame.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "game/camera/CamDirection.h"
+#include "game/trace/Events.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
@@ -67,9 +66,8 @@ public:
     platform::Vec3 ViewPosition() const;
     void SetViewPosition(platform::Vec3 at);
     platform::Vec3 ShakeOffset() const;
-    // The camera's place for the trace: position, rotation (Euler degrees), currentCamRotate and
-    // heading.
-    nlohmann::json TraceView() const;
+    // Where the camera stands, as its camera events show it.
+    events::CameraView View() const;
 
     void onCreate() override;
     void onUpdate() override;
@@ -78,7 +76,7 @@ public:
 
 private:
     void UpdateCamera();
-    void TraceTurn();
+    void RaiseTurn();
     void UpdateThirdPerson();
     void UpdateJeep();
     void FingerAiming();

@@ -2,7 +2,7 @@
 #include "game/enemies/BaseHealth.h"
 
 #include "game/enemies/EnemyBase.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 
 namespace game {
 
@@ -15,13 +15,8 @@ void BaseHealth::HitCallback(const DamageInfo& damageInfo) {
 }
 
 void BaseHealth::TraceHit(EnemyBase* enemy, float damage, float healthLeft) {
-    traceEvent(engine(), "enemy_hit", [&] {
-        return nlohmann::json{{"id", enemy ? nlohmann::json(enemy->TraceId()) : nlohmann::json(nullptr)},
-                              {"enemy", enemy ? platform::enumName(enemy->currentType) : "None"},
-                              {"damage", damage},
-                              {"health", healthLeft},
-                              {"dead", healthLeft <= 0}};
-    });
+    raise(engine(), events::EnemyHit{enemy ? std::optional(enemy->TraceId()) : std::nullopt,
+                                     enemy ? platform::enumName(enemy->currentType) : "None", damage, healthLeft});
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include "game/enemies/Rope.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
@@ -117,10 +117,8 @@ Routine Copter::Slide(platform::Ref<EnemyBase> soldier, int k) {
 }
 
 void Copter::Trace(const char* what, int k, EnemyBase* soldier) const {
-    nlohmann::json fields{{"copter", tracePath(object())}, {"what", what}};
-    if (k >= 0) fields["soldier"] = k;
-    if (soldier) fields["id"] = soldier->TraceId();
-    traceEvent(engine(), "copter", std::move(fields));
+    raise(engine(), events::Copter{&object(), what, k >= 0 ? std::optional(k) : std::nullopt,
+                                   soldier ? std::optional(soldier->TraceId()) : std::nullopt});
 }
 
 void Copter::describe(platform::Fields<Copter>& f) {

@@ -5,7 +5,7 @@
 #include "game/enemies/BaseHealth.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -41,15 +41,10 @@ void EnemyBase::onLateUpdate() {
     if (currentState == tracedState_) return;
     const ENEMY_STATE from = tracedState_;
     tracedState_ = currentState;
-    traceEvent(engine(), "enemy_state", [&] {
-        const platform::Transform* point = TracePatrolPoint();
-        return nlohmann::json{{"id", TraceId()},
-                              {"enemy", platform::enumName(currentType)},
-                              {"from", platform::enumName(from)},
-                              {"to", platform::enumName(currentState)},
-                              {"anim", TraceAnimation()},
-                              {"point", tracePath(point ? &point->object() : nullptr)}};
-    });
+    const platform::Transform* point = TracePatrolPoint();
+    raise(engine(), events::EnemyState{TraceId(), platform::enumName(currentType), platform::enumName(from),
+                                       platform::enumName(currentState), TraceAnimation(),
+                                       point ? &point->object() : nullptr});
 }
 
 void EnemyBase::describe(platform::Fields<EnemyBase>& f) { describeBase(f); }

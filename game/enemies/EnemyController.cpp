@@ -236,7 +236,7 @@ void EnemyController::onStart() {
 void EnemyController::onUpdate() {
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
-    const GAME_STATE state = gm->currentGameState.get();
+    const GAME_STATE state = gm->currentGameState;
     if (state == GAME_STATE::WIN || state == GAME_STATE::DEAD) return;
     switch (currentState) {
         case ENEMY_STATE::Patrol: Patrol(); break;

@@ -2,7 +2,7 @@
 #include "game/enemies/EnemyReloadBar.h"
 
 #include "game/enemies/ViewYaw.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
@@ -15,9 +15,9 @@ void EnemyReloadBar::Init(float _time) {
     if (redCir) redCir->setFillAmount(0);
 }
 
-void EnemyReloadBar::onEnable() { traceReloadRing(*this, true, redCir.get()); }
+void EnemyReloadBar::onEnable() { raiseReloadRing(*this, true, redCir.get()); }
 
-void EnemyReloadBar::onDisable() { traceReloadRing(*this, false, redCir.get()); }
+void EnemyReloadBar::onDisable() { raiseReloadRing(*this, false, redCir.get()); }
 
 void EnemyReloadBar::onUpdate() {
     FaceViewYaw(transform());

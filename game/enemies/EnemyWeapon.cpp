@@ -4,7 +4,7 @@
 
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/ProjectileEnemy.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -50,17 +50,13 @@ void EnemyWeapon::FireOne() {
     }
     projectile->Init(from, currentTarget);
     if (fireSound) fireSound->play();
-    traceEvent(engine(), "enemy_shot", [&] {
-        // The gun sits on the enemy or below it.
-        EnemyBase* owner = nullptr;
-        for (const platform::Transform* t = &transform(); t && !owner; t = t->parent())
-            owner = t->object().getComponent<EnemyBase>();
-        return nlohmann::json{{"id", owner ? nlohmann::json(owner->TraceId()) : nlohmann::json(nullptr)},
-                              {"enemy", owner ? platform::enumName(owner->currentType) : "None"},
-                              {"projectile", bulletTemplate.path},
-                              {"from", {from.x, from.y, from.z}},
-                              {"target", {currentTarget.x, currentTarget.y, currentTarget.z}}};
-    });
+    // The gun sits on the enemy or below it.
+    EnemyBase* owner = nullptr;
+    for (const platform::Transform* t = &transform(); t && !owner; t = t->parent())
+        owner = t->object().getComponent<EnemyBase>();
+    raise(engine(), events::EnemyShot{owner ? std::optional(owner->TraceId()) : std::nullopt,
+                                      owner ? platform::enumName(owner->currentType) : "None", bulletTemplate.path,
+                                      from, currentTarget});
 }
 
 Vec3 EnemyWeapon::MuzzlePosition() const {

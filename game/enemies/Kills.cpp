@@ -5,7 +5,7 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -46,18 +46,14 @@ void GoOff(platform::Component& source, const platform::TemplateRef& effect, pla
         if (platform::SceneObject* fx = engine.instantiate(*effect.asset)) fx->transform().setPosition(effectAt);
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->bombAudio);
     if (GameManager* gm = GameManager::instance) gm->startRoutine(gm->CamShakeIE(kBlastShakeDuration, kBlastShakeMagnitude));
-    nlohmann::json victims = nlohmann::json::array();
+    events::Explosion blast{&source.object(), centre, effectAt, {}};
     for (platform::Collider* collider : found) {
         EnemyHealth* soldier = LivingSoldierOf(*collider);
         if (!soldier) continue;  // scenery, the player, explosives, cars, the already dead
-        victims.push_back(TraceIdOf(*soldier));
+        blast.victims.push_back(TraceIdOf(*soldier));
         ExplosionKillBy(*soldier, "blast");
     }
-    traceEvent(engine, "explosion",
-               {{"object", tracePath(source.object())},
-                {"at", {centre.x, centre.y, centre.z}},
-                {"effect", {effectAt.x, effectAt.y, effectAt.z}},
-                {"victims", victims}});
+    raise(engine, blast);
 }
 
 }  // namespace game

@@ -2,10 +2,8 @@
 #include "game/enemies/ProjectileEnemy.h"
 
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
-#include "game/ui/EdgeMarks.h"
-#include "game/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -24,8 +22,7 @@ void ProjectileEnemy::Init(Vec3 _initPos, Vec3 _targetPos) {
     finishTarget = false;
     // A rocket gives the player its flight's time to take cover.
     if (IsRocket() && speed > 0)
-        if (const GameManager* gm = GameManager::instance; gm && gm->uiManager && gm->uiManager->edgeMarks)
-            gm->uiManager->edgeMarks->WarnRocket(length / speed);
+        raise(engine(), events::RocketFired{length / speed});
 }
 
 void ProjectileEnemy::onUpdate() {
@@ -82,10 +79,7 @@ void ProjectileEnemy::HitWithBullet() {
 }
 
 void ProjectileEnemy::TraceEnd(const char* why) {
-    traceEvent(engine(), "projectile_end", [&] {
-        const Vec3 at = transform().position();
-        return nlohmann::json{{"kind", "enemy"}, {"why", why}, {"at", {at.x, at.y, at.z}}};
-    });
+    raise(engine(), events::ProjectileEnd{"enemy", why, transform().position()});
 }
 
 void ProjectileEnemy::DisableOwnCollider() {

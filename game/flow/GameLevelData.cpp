@@ -10,7 +10,7 @@
 #include "game/flow/EnemyWave.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -66,7 +66,7 @@ void GameLevelData::GenEnemies() {
         }
         enemyControlList.emplace_back(base);
     }
-    traceEvent(engine(), "wave", {{"segment", currentSegment}, {"wave", currentWave}, {"what", "created"}});
+    raise(engine(), events::Wave{currentSegment, currentWave, "created"});
 }
 
 void GameLevelData::ActiveEnemies() {
@@ -90,7 +90,7 @@ void GameLevelData::ActiveEnemies() {
         enemy->TargetToPatrol(point);
         if (EnemyPoint* p = pointOf(point)) p->isTargeted = true;
     }
-    traceEvent(engine(), "wave", {{"segment", currentSegment}, {"wave", currentWave}, {"what", "started"}});
+    raise(engine(), events::Wave{currentSegment, currentWave, "started"});
     if (wave->isInCop)
         if (Copter* copter = levelCopter()) copter->startRoutine(copter->ActiveCopIE());
 }
@@ -125,7 +125,7 @@ void GameLevelData::ActiveNextWave() {
         return;
     }
     if (!gm) return;
-    gm->currentGameState = GAME_STATE::WIN;
+    gm->SetState(GAME_STATE::WIN);
     gm->startRoutine(gm->ShowWin());
 }
 
@@ -169,12 +169,8 @@ void GameLevelData::EnemyDied(EnemyBase& enemy) {
     if (it == enemyControlList.end()) return;
     enemyControlList.erase(it);
     currentEnemyInSegment -= 1;
-    traceEvent(engine(), "enemy_dead",
-               {{"id", enemy.TraceId()},
-                {"enemy", std::string(platform::enumName(enemy.currentType))},
-                {"segment", currentSegment},
-                {"left", currentEnemyInSegment},
-                {"how", enemy.deathCause}});
+    raise(engine(), events::EnemyDead{enemy.TraceId(), platform::enumName(enemy.currentType), currentSegment,
+                                      currentEnemyInSegment, enemy.deathCause});
     if (GameManager::instance) GameManager::instance->UpdateEnemiesStatus();
     if (enemyControlList.empty()) ActiveNextWave();
 }

@@ -14,13 +14,12 @@
 #include "game/player/PlayerHealthBar.h"
 #include "game/services/AdsControl.h"
 #include "game/services/RewardedVideo.h"
-#include "game/services/Trace.h"
-#include "game/services/UiTrace.h"
+#include "game/trace/EventBus.h"
+#include "game/trace/ScreenTrace.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CoinFlight.h"
-#include "game/ui/EdgeMarks.h"
 #include "game/ui/GameMenu.h"
-#include "game/ui/HudFeedback.h"
+#include "game/ui/HudWatch.h"
 #include "game/ui/OpenScene.h"
 #include "game/ui/SupplyManager.h"
 #include "game/ui/UIManager.h"
@@ -38,9 +37,11 @@ GameManager* GameManager::instance = nullptr;
 void GameManager::onCreate() {
     engine().time().targetFrameRate = 60;
     instance = this;
-    engine().service<UiTrace>();  // the screen's trace events, when someone wants them
+    engine().service<HudWatch>();
+    engine().service<ScreenTrace>();
     if (openScene) openScene->OpenSceneAnimation();
     currentGameState = GAME_STATE::READY;
+    raise(engine(), events::StateChanged{std::nullopt, platform::enumName(currentGameState)});
     if (GameMenu* menu = gameMenu()) menu->SetLevelText(GetCurrentLevel());
     if (uiManager) uiManager->ShowStartMenu(true);
     LoadLevel();
@@ -56,6 +57,13 @@ void GameManager::onCreate() {
     ShowCoinUI();
     if (levelData->currentLevelType == levelType::PLAYER_CAR)
         if (GameMenu* menu = gameMenu()) menu->HideSupplyItemRoot();
+}
+
+void GameManager::SetState(GAME_STATE to) {
+    if (to == currentGameState) return;
+    const GAME_STATE from = currentGameState;
+    currentGameState = to;
+    raise(engine(), events::StateChanged{platform::enumName(from), platform::enumName(to)});
 }
 
 void GameManager::onDestroy() {
@@ -128,7 +136,7 @@ bool GameManager::LoadLevelNumber(int level, std::string& problem) {
     }
     platform::SceneObject* root = engine().instantiate(*levelTemplate);
     levelData = root ? root->getComponent<GameLevelData>() : nullptr;
-    traceEvent(engine(), "scene", {{"name", engine().currentSceneName()}, {"level", level}});
+    raise(engine(), events::LevelLoaded{engine().currentSceneName(), level});
     return true;
 }
 
@@ -169,16 +177,7 @@ void GameManager::ResetSupply() {
 
 void GameManager::AddDamageToPlayer(float damage, std::optional<platform::Vec3> from) {
     TakeDamageInLayers(damage);
-    traceEvent(engine(), "player_hit", [&] {
-        return nlohmann::json{{"damage", damage},
-                              {"helmet", currentHat},
-                              {"shield", currentShield},
-                              {"health", currentPlayerHP},
-                              {"from", from ? nlohmann::json{from->x, from->y, from->z} : nlohmann::json()}};
-    });
-    if (uiManager && uiManager->feedback) uiManager->feedback->ShowHurtFlash();
-    if (uiManager && uiManager->edgeMarks && from) uiManager->edgeMarks->ShowHit(*from);
-    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->hurt);
+    raise(engine(), events::PlayerHit{damage, currentHat, currentShield, currentPlayerHP, from});
 }
 
 // Each layer takes the whole damage of the hit; what empties a layer goes on whole to the next.
@@ -199,7 +198,7 @@ void GameManager::TakeDamageInLayers(float damage) {
     currentPlayerHP -= damage;
     if (currentPlayerHP <= 0) {
         currentPlayerHP = 0;
-        currentGameState = GAME_STATE::DEAD;
+        SetState(GAME_STATE::DEAD);
         startRoutine(ShowGameOver());
     }
     UpdatePlayerHP();
@@ -210,9 +209,7 @@ void GameManager::CamShake() { startRoutine(CamShakeIE(0.5f, 0.2f)); }
 Routine GameManager::CamShakeIE(float duration, float magnitude) {
     if (!camRoot) co_return;
     const platform::Vec3 saved = camRoot->position();
-    traceEvent(engine(), "camera", [&] {
-        return nlohmann::json{{"what", "shake_start"}, {"duration", duration}, {"magnitude", magnitude}};
-    });
+    raise(engine(), events::Camera{.what = "shake_start", .duration = duration, .magnitude = magnitude});
     float elapsed = 0;
     while (elapsed < duration) {
         const float r1 = engine().random().range(-1, 1);
@@ -223,22 +220,22 @@ Routine GameManager::CamShakeIE(float duration, float magnitude) {
         co_await platform::nextFrame();
     }
     if (camRoot) camRoot->setPosition(saved);
-    traceEvent(engine(), "camera", [] { return nlohmann::json{{"what", "shake_end"}}; });
+    raise(engine(), events::Camera{.what = "shake_end"});
 }
 
 void GameManager::TapToPlay() {
     if (!levelData) return;
     if (levelData->currentLevelType == levelType::PLAYER_CAR) {
-        currentGameState = GAME_STATE::SHOOTING;
+        SetState(GAME_STATE::SHOOTING);
     } else if (levelData->currentLevelType == levelType::PLAYER_RUN) {
-        currentGameState = GAME_STATE::PLAYER_MOVING;
+        SetState(GAME_STATE::PLAYER_MOVING);
         if (player) player->StartSpawnMove();
     } else {
         return;
     }
     levelData->ActiveEnemies();
     if (uiManager) uiManager->ShowStartMenu(false);
-    if (uiManager && uiManager->feedback) uiManager->feedback->ShowTitleCard(GetCurrentLevel());
+    raise(engine(), events::PlayStarted{GetCurrentLevel()});
 }
 
 void GameManager::onUpdate() {
@@ -248,7 +245,7 @@ void GameManager::onUpdate() {
         // avatar must not stay out under fire, not shooting, until the next press.
         if (levelData->currentLevelType == levelType::PLAYER_RUN && currentGameState == GAME_STATE::SHOOTING &&
             !engine().service<platform::Input>().pointerHeld()) {
-            currentGameState = GAME_STATE::COVER;
+            SetState(GAME_STATE::COVER);
             if (player) player->Cover();
         }
         return;
@@ -261,14 +258,14 @@ void GameManager::onUpdate() {
 
 void GameManager::PlayerShootingRunMode() {
     const platform::Input& input = engine().service<platform::Input>();
-    switch (currentGameState.get()) {
+    switch (currentGameState) {
         case GAME_STATE::SUPPLY:
             if (player) player->Cover();
             break;
         case GAME_STATE::COVER:
             if (player) player->Cover();
             if (input.pointerHeld()) {
-                currentGameState = GAME_STATE::SHOOTING;
+                SetState(GAME_STATE::SHOOTING);
                 // Out of cover at once: the gun's first shot may come early in the next frame,
                 // before this step runs again, and it must leave from the leaned-out muzzle.
                 if (player) player->Fire();
@@ -278,7 +275,7 @@ void GameManager::PlayerShootingRunMode() {
             if (player) player->Fire();
             // No finger on the screen means cover, also when a continue brought the avatar back
             // leaned out with nobody holding on.
-            if (!input.pointerHeld()) currentGameState = GAME_STATE::COVER;
+            if (!input.pointerHeld()) SetState(GAME_STATE::COVER);
             break;
         case GAME_STATE::READY:
         case GAME_STATE::PLAYER_MOVING:
@@ -290,15 +287,15 @@ void GameManager::PlayerShootingRunMode() {
 
 void GameManager::PlayerShootingCarMode() {
     const platform::Input& input = engine().service<platform::Input>();
-    switch (currentGameState.get()) {
+    switch (currentGameState) {
         case GAME_STATE::SUPPLY:
             if (player) player->Cover();
             break;
         case GAME_STATE::COVER:
-            if (input.pointerDown()) currentGameState = GAME_STATE::SHOOTING;
+            if (input.pointerDown()) SetState(GAME_STATE::SHOOTING);
             break;
         case GAME_STATE::SHOOTING:
-            if (input.pointerUp()) currentGameState = GAME_STATE::COVER;
+            if (input.pointerUp()) SetState(GAME_STATE::COVER);
             break;
         case GAME_STATE::READY:
         case GAME_STATE::PLAYER_MOVING:
@@ -335,7 +332,7 @@ void GameManager::UpdateEnemiesStatus() {
 }
 
 void GameManager::GameWin() {
-    currentGameState = GAME_STATE::WIN;
+    SetState(GAME_STATE::WIN);
     startRoutine(ShowWin());
 }
 
@@ -357,7 +354,7 @@ Routine GameManager::ShowWin() {
 }
 
 void GameManager::GameOver() {
-    currentGameState = GAME_STATE::DEAD;
+    SetState(GAME_STATE::DEAD);
     startRoutine(ShowGameOver());
 }
 
@@ -396,13 +393,13 @@ void GameManager::X5RewardBtn() {
 
 // Health comes back in full; helmet and shield keep what they had.
 void GameManager::GrantContinue() {
-    currentGameState = GAME_STATE::SHOOTING;
+    SetState(GAME_STATE::SHOOTING);
     if (cameraBehavior) cameraBehavior->Switch3RD();
     currentPlayerHP = playerHPMax;
     UpdatePlayerHP();
     if (player) player->Respawn();
     if (uiManager) uiManager->HideLose();
-    traceEvent(engine(), "bonus", {{"which", "continue"}, {"what", "granted"}});
+    raise(engine(), events::Bonus{"continue", "granted"});
 }
 
 // On top of the single reward the win routine has added, after the level number moved on: the
@@ -412,7 +409,7 @@ void GameManager::GrantX5() {
     const long long five = levelData ? 5LL * levelData->reward : 0;
     const int coins = static_cast<int>(std::clamp<long long>(five, INT32_MIN, INT32_MAX));
     AddBonusCoin(coins);
-    traceEvent(engine(), "bonus", {{"which", "x5"}, {"what", "granted"}, {"coins", coins}});
+    raise(engine(), events::Bonus{"x5", "granted", coins});
     NextLevel();
 }
 

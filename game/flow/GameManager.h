@@ -9,7 +9,6 @@
 #include <string>
 
 #include "game/flow/GameState.h"
-#include "game/flow/GameStateField.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
@@ -32,7 +31,7 @@ class GameManager : public platform::Component {
 public:
     static GameManager* instance;
 
-    GameStateField currentGameState{*this};
+    GAME_STATE currentGameState = GAME_STATE::READY;  // changed through SetState
     platform::Ref<CameraBehaviour> cameraBehavior;
     platform::Ref<Player> player;
     platform::Ref<GameCamera> camScript;
@@ -52,6 +51,8 @@ public:
     // executable stops on it.
     std::string loadFailure;
 
+    // Every change of the game state goes through here.
+    void SetState(GAME_STATE to);
     int GetCurrentLevel();
     void LoadLevel();
     void InitCamera();

@@ -81,7 +81,7 @@ void JeepCar::ShootWeapon() {
             }
         }
     }
-    ReportShotThenHit(engine(), "jeep", damage, info ? &*info : nullptr);
+    ReportShotThenHit(engine(), std::nullopt, damage, info ? &*info : nullptr);
     if (shotSound) engine().service<platform::Audio>().playClipAtPoint(shotSound.name, FirePosition(), kShotVolume);
     shotDecay = originalShotDecay;
 }

@@ -86,7 +86,7 @@ void Player::StartSpawnMove() {
     }
     if (!patrolPath.empty() && patrolPath[0]) SetDestination(*patrolPath[0]);
     if (gm->cameraBehavior) gm->cameraBehavior->Switch3RD();
-    gm->currentGameState = GAME_STATE::PLAYER_MOVING;
+    gm->SetState(GAME_STATE::PLAYER_MOVING);
 }
 
 void Player::onUpdate() { FollowPath(); }
@@ -108,7 +108,7 @@ void Player::FollowPath() {
         currentPathIndex += 1;
         if (patrolPath[index + 1]) SetDestination(*patrolPath[index + 1]);
     } else {
-        gm->currentGameState = GAME_STATE::SUPPLY;
+        gm->SetState(GAME_STATE::SUPPLY);
         if (gm->uiManager && gm->uiManager->gameMenu) gm->uiManager->gameMenu->ShowSupply(true);
     }
 }
@@ -118,7 +118,7 @@ void Player::ActiveWave() {
     if (!found || !found->levelData) return;
     GameManager& gm = *found;
     GameLevelData& level = *gm.levelData;
-    gm.currentGameState = GAME_STATE::COVER;
+    gm.SetState(GAME_STATE::COVER);
     level.currentEnemyInSegment = level.GetEnemiesTotalInSegment();
     gm.UpdateEnemiesStatus();
     if (currentPathIndex > 0) level.ActiveNextWave();

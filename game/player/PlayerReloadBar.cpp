@@ -1,7 +1,7 @@
 // The reload ring's fill.
 #include "game/player/PlayerReloadBar.h"
 
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 
 namespace game {
 
@@ -9,9 +9,9 @@ void PlayerReloadBar::UpdateCirBar(float _value) {
     if (cirBar) cirBar->setFillAmount(_value);
 }
 
-void PlayerReloadBar::onEnable() { traceReloadRing(*this, true, cirBar.get()); }
+void PlayerReloadBar::onEnable() { raiseReloadRing(*this, true, cirBar.get()); }
 
-void PlayerReloadBar::onDisable() { traceReloadRing(*this, false, cirBar.get()); }
+void PlayerReloadBar::onDisable() { raiseReloadRing(*this, false, cirBar.get()); }
 
 void PlayerReloadBar::describe(platform::Fields<PlayerReloadBar>& f) {
     f.field("cirBar", &PlayerReloadBar::cirBar);

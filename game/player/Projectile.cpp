@@ -1,7 +1,7 @@
 // The player's visible bullet: straight flight, arrival once, the mark at the hit point.
 #include "game/player/Projectile.h"
 
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -24,9 +24,7 @@ void Projectile::onUpdate() {
     transform().setPosition(now);
     if (glm::distance(now, targetPos) > kArriveDistance || finishTarget) return;
     finishTarget = true;
-    traceEvent(engine(), "projectile_end", [&] {
-        return nlohmann::json{{"kind", "player"}, {"why", "arrived"}, {"at", {now.x, now.y, now.z}}};
-    });
+    raise(engine(), events::ProjectileEnd{"player", "arrived", now});
     if (bulleHole) PlaceBulletHole();
     engine().destroy(object());
 }

@@ -4,11 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/enemies/HitReceiver.h"
-#include "game/flow/GameManager.h"
-#include "game/ui/AudioManager.h"
-#include "game/ui/HudFeedback.h"
-#include "game/ui/UIManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Messages.h"
 
 namespace game {
@@ -19,17 +15,13 @@ platform::Vec3 ShotDirection(platform::Vec3 from, platform::Vec3 to) {
     return length > kMinShotDirection ? d / length : platform::Vec3{0, 0, 0};
 }
 
-int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, float damage, const DamageInfo* hit) {
+int ReportShotThenHit(platform::Engine& engine, std::optional<int> gun, float damage, const DamageInfo* hit) {
     platform::SceneObject* target = hit && hit->bodyPart ? &hit->bodyPart->object() : nullptr;
-    traceEvent(engine, "shot", [&] {
-        // A hit is a shot whose message will reach something that takes damage.
-        const int takers = target ? platform::sendUpwards<HitReceiver>(*target, [](HitReceiver&) {}) : 0;
-        return nlohmann::json{{"weapon", weapon}, {"hit", takers > 0}, {"damage", damage}, {"target", tracePath(target)}};
-    });
+    // A hit is a shot whose message will reach something that takes damage.
+    const int takers = target ? platform::sendUpwards<HitReceiver>(*target, [](HitReceiver&) {}) : 0;
+    raise(engine, events::Shot{gun, takers > 0, damage, target});
     const int took = target ? SendHitCallback(*target, *hit) : 0;
-    if (took > 0 && GameManager::instance && GameManager::instance->uiManager && GameManager::instance->uiManager->feedback)
-        GameManager::instance->uiManager->feedback->ShowHitMarker();
-    if (took > 0 && AudioManager::instance) AudioManager::Play(AudioManager::instance->hit);
+    if (took > 0) raise(engine, events::ShotLanded{});
     return took;
 }
 

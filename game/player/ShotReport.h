@@ -3,7 +3,7 @@
 // "HitCallback" goes up the hit object's parents.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "game/enemies/DamageInfo.h"
 #include "platform/math/Math.h"
@@ -21,8 +21,8 @@ inline constexpr float kMinShotDirection = 1e-5f;
 // The unit vector from `from` towards `to`, or zero when they (nearly) meet.
 platform::Vec3 ShotDirection(platform::Vec3 from, platform::Vec3 to);
 
-// `hit` is null for a shot that reached nothing (or only the shooter). Returns how many
-// receivers took the hit.
-int ReportShotThenHit(platform::Engine& engine, const nlohmann::json& weapon, float damage, const DamageInfo* hit);
+// `gun` is the avatar's gun, none for the jeep's; `hit` is null for a shot that reached nothing
+// (or only the shooter). Returns how many receivers took the hit.
+int ReportShotThenHit(platform::Engine& engine, std::optional<int> gun, float damage, const DamageInfo* hit);
 
 }  // namespace game

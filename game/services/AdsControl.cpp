@@ -3,7 +3,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/services/KeptOnce.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Device.h"
@@ -55,7 +55,7 @@ VideoAdNetwork& AdsControl::networkA() { return engine().service<AdNetworks>().n
 DisplayAdNetwork& AdsControl::networkB() { return engine().service<AdNetworks>().networkB(); }
 
 void AdsControl::Trace(std::string_view network, std::string_view unit, std::string_view what) {
-    traceEvent(engine(), "ad", {{"network", network}, {"unit", unit}, {"what", what}});
+    raise(engine(), events::Ad{.network = network, .what = what, .unit = unit});
 }
 
 void AdsControl::Raise(const std::vector<platform::OperationRef>& event) {
@@ -64,7 +64,7 @@ void AdsControl::Raise(const std::vector<platform::OperationRef>& event) {
 
 // The bonus the watched video was for, through the flow controller of the scene in play.
 void AdsControl::DispatchReward(std::string_view network) {
-    traceEvent(engine(), "ad", {{"network", network}, {"what", "reward"}, {"type", RewardName(currentType)}});
+    raise(engine(), events::Ad{.network = network, .what = "reward", .type = RewardName(currentType)});
     GameManager* gm = GameManager::instance;
     if (currentType == REWARD_TYPE::NONE) return;
     if (!gm) {
@@ -89,7 +89,7 @@ void AdsControl::DispatchReward(std::string_view network) {
 
 void AdsControl::ShowRWMediation(REWARD_TYPE _type) {
     const bool networkBReady = rewardedAd && rewardedAd->IsLoaded();
-    traceEvent(engine(), "ad", {{"network", networkBReady ? "B" : "A"}, {"what", "request"}, {"type", RewardName(_type)}});
+    raise(engine(), events::Ad{.network = networkBReady ? "B" : "A", .what = "request", .type = RewardName(_type)});
     if (networkBReady) {
         currentType = _type;
         rewardedAd->Show();

@@ -3,7 +3,7 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "game/services/KeptOnce.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MainThread.h"
 
@@ -28,14 +28,14 @@ void AnalyticsManager::onStart() {
     if (!kept_) return;
     AnalyticsClient& client = engine().service<platform::analytics::Analytics>().client();
     auto inbox = engine().service<platform::MainThreadQueue>().inbox();
-    traceEvent(engine(), "analytics", {{"what", "check"}});
+    raise(engine(), events::Analytics{.what = "check"});
     client.CheckAndFixDependenciesAsync(
         [&client, inbox, method = signUpMethod, id = userId](DependencyStatus status) {
             const std::string name(platform::analytics::StatusName(status));
             if (status != DependencyStatus::Available) {
                 inbox->run([name](platform::Engine& e) {
                     e.log().line("Could not resolve all analytics dependencies: " + name);
-                    traceEvent(e, "analytics", {{"what", "checked"}, {"status", name}, {"steps", 0}});
+                    raise(e, events::Analytics{"checked", name, 0});
                 });
                 return;
             }
@@ -43,7 +43,7 @@ void AnalyticsManager::onStart() {
             client.SetUserProperty(std::string(AnalyticsClient::kUserPropertySignUpMethod), method);
             client.SetUserId(id);
             inbox->run([name](platform::Engine& e) {
-                traceEvent(e, "analytics", {{"what", "checked"}, {"status", name}, {"steps", 3}});
+                raise(e, events::Analytics{"checked", name, 3});
             });
         });
 }

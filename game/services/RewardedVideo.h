@@ -4,14 +4,14 @@
 #pragma once
 
 #include "game/services/Sdk.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Ref.h"
 
 namespace game {
 
 template <class Owner>
 void RequestRewardedVideo(Owner& owner, const char* which, void (Owner::*grant)()) {
-    traceEvent(owner.engine(), "bonus", {{"which", which}, {"what", "request"}});
+    raise(owner.engine(), events::Bonus{which, "request"});
     const platform::Ref<Owner> self(&owner);
     Veltis::Sdk::showVideo([self, grant](Veltis::AdState state) {
         if (state != Veltis::AdState::SUCC || !self) return;

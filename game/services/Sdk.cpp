@@ -4,7 +4,7 @@
 #include <atomic>
 #include <climits>
 
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MainThread.h"
@@ -77,15 +77,14 @@ struct NativeCallback::State {
             }
         const bool delivered = found && callbackAction;
         if (engine)
-            game::traceEvent(*engine, "sdk",
-                             {{"what", "answer"},
-                              {"method", method},
-                              {"request", request},
-                              {"code", adState},
-                              {"state", found ? nlohmann::json(AdStateName(*found)) : nlohmann::json(nullptr)},
-                              {"thread", cameOnMain ? "main" : "java"},
-                              {"delivered", delivered},
-                              {"delivered_on", !inbox || inbox->onMainThread() ? "main" : "other"}});
+            game::raise(*engine, game::events::Sdk{.what = "answer",
+                                                   .method = method,
+                                                   .request = request,
+                                                   .code = adState,
+                                                   .state = found ? std::optional(AdStateName(*found)) : std::nullopt,
+                                                   .thread = cameOnMain ? "main" : "java",
+                                                   .delivered = delivered,
+                                                   .deliveredOn = !inbox || inbox->onMainThread() ? "main" : "other"});
         if (delivered) callbackAction(*found);
     }
 };
@@ -127,7 +126,7 @@ void Sdk::Request(std::string_view method, AdCallback callback) {
     NativeCallback proxy(method);
     proxy.setListener(std::move(callback));
     OnMain([method = std::string(method), request = proxy.requestNumber()](platform::Engine& e) {
-        game::traceEvent(e, "sdk", {{"what", "request"}, {"method", method}, {"request", request}});
+        game::raise(e, game::events::Sdk{.what = "request", .method = method, .request = request});
     });
     if (!proxy.proxy()) return;
     auto bridge = OpenBridge(method);
@@ -202,7 +201,7 @@ Channel Sdk::getChannel() {
     const auto value = bridge->callStaticInt("jumpLeisureSubject", "()I", {}, problem);
     if (!value) Report("jumpLeisureSubject", problem);
     OnMain([v = value.value_or(0)](platform::Engine& e) {
-        game::traceEvent(e, "sdk", {{"what", "channel"}, {"method", "jumpLeisureSubject"}, {"value", v}});
+        game::raise(e, game::events::Sdk{.what = "channel", .method = "jumpLeisureSubject", .value = v});
     });
     if (value == 1) return Channel::MI;
     if (value == 2) return Channel::OPPO;

@@ -1,8 +1,7 @@
 // The holder of the game's sound sources.
 #include "game/ui/AudioManager.h"
 
-#include "game/services/Trace.h"
-#include "platform/audio/Audio.h"
+#include "game/trace/EventBus.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -22,22 +21,15 @@ void AudioManager::PlayGun(int weaponID) const {
 
 void AudioManager::onCreate() {
     instance = this;
-    // Every sound of the scene goes to the trace, whoever plays it.
-    platform::Engine& e = engine();
-    e.service<platform::Audio>().setPlayObserver(
-        [&e](std::string_view clip, const platform::Vec3* at, const platform::SceneObject* source) {
-            traceEvent(e, "sound", [&] {
-                return nlohmann::json{{"clip", clip},
-                                      {"source", tracePath(source)},
-                                      {"at", at ? nlohmann::json{at->x, at->y, at->z} : nlohmann::json(nullptr)}};
-            });
-        });
-    e.service<platform::UiSystem>().setClickObserver([] {
+    engine().service<platform::UiSystem>().setClickObserver([] {
         if (instance) Play(instance->click);
     });
+    listen<events::ShotLanded>(engine(), this, [this](const events::ShotLanded&) { Play(hit); });
+    listen<events::PlayerHit>(engine(), this, [this](const events::PlayerHit&) { Play(hurt); });
 }
 
 void AudioManager::onDestroy() {
+    engine().service<EventBus>().forget(this);
     if (instance != this) return;
     instance = nullptr;
     engine().service<platform::UiSystem>().setClickObserver({});

@@ -7,6 +7,7 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
+#include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
@@ -77,6 +78,15 @@ void EdgeMarks::WarnRocket(float seconds) {
     rocketLeft_ = std::max(rocketLeft_, seconds);
 }
 
+void EdgeMarks::onCreate() {
+    listen<events::PlayerHit>(engine(), this, [this](const events::PlayerHit& e) {
+        if (e.from) ShowHit(*e.from);
+    });
+    listen<events::RocketFired>(engine(), this, [this](const events::RocketFired& e) { WarnRocket(e.seconds); });
+}
+
+void EdgeMarks::onDestroy() { engine().service<EventBus>().forget(this); }
+
 void EdgeMarks::onUpdate() {
     const float dt = engine().time().dt;
     for (std::size_t i = 0; i < hitLeft_.size() && i < hitMarks.size(); ++i) {
@@ -95,7 +105,7 @@ void EdgeMarks::onUpdate() {
 void EdgeMarks::UpdateEnemyArrow() {
     if (!enemyArrow) return;
     const GameManager* gm = GameManager::instance;
-    const GAME_STATE state = gm ? gm->currentGameState.get() : GAME_STATE::READY;
+    const GAME_STATE state = gm ? GAME_STATE(gm->currentGameState) : GAME_STATE::READY;
     const platform::Camera* camera = platform::Camera::main(engine());
     bool show = false;
     if (gm && gm->levelData && camera && (state == GAME_STATE::COVER || state == GAME_STATE::SHOOTING)) {

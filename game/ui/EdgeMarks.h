@@ -39,6 +39,8 @@ public:
     // Degrees clockwise from the view's heading to a point, seen from above.
     float BearingTo(platform::Vec3 point) const;
 
+    void onCreate() override;
+    void onDestroy() override;
     void onUpdate() override;
 
     static void describe(platform::Fields<EdgeMarks>& f);

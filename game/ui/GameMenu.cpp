@@ -8,7 +8,7 @@
 #include "game/player/WeaponPlayer.h"
 #include "game/services/AdsControl.h"
 #include "game/services/RewardedVideo.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/SupplyManager.h"
 #include "platform/core/Engine.h"
@@ -143,11 +143,10 @@ void GameMenu::SelectWeapon(int _index) {
 }
 
 void GameMenu::TraceWeaponBar(int selected, const ShootController* shooter) const {
-    nlohmann::json guns = nlohmann::json::array();
+    events::WeaponBar bar{.selected = selected, .armed = shooter ? shooter->activeWeapon : -1};
     for (const WeaponSlot& slot : weaponSlotList)
-        if (!slot.item || slot.item->activeSelf()) guns.push_back(slot.index);
-    traceEvent(engine(), "weapon_bar",
-               {{"guns", std::move(guns)}, {"selected", selected}, {"armed", shooter ? shooter->activeWeapon : -1}});
+        if (!slot.item || slot.item->activeSelf()) bar.guns.push_back(slot.index);
+    raise(engine(), bar);
 }
 
 platform::Routine GameMenu::ShowVideoCbk(std::function<void()> action) {
@@ -189,21 +188,21 @@ void GameMenu::GrantCoin() {
         gm->AddBonusCoin(kBonusCoins);
         gm->ShowCoinUI();
     }
-    traceEvent(engine(), "bonus", {{"which", "coin"}, {"what", "granted"}});
+    raise(engine(), events::Bonus{"coin", "granted"});
 }
 
 void GameMenu::GrantHat() {
     SupplyEffect(hatEffect);
     CloseSupplyForGrant();
     if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetHat();
-    traceEvent(engine(), "bonus", {{"which", "hat"}, {"what", "granted"}});
+    raise(engine(), events::Bonus{"hat", "granted"});
 }
 
 void GameMenu::GrantShield() {
     SupplyEffect(shieldEffect);
     CloseSupplyForGrant();
     if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetShield();
-    traceEvent(engine(), "bonus", {{"which", "shield"}, {"what", "granted"}});
+    raise(engine(), events::Bonus{"shield", "granted"});
 }
 
 void GameMenu::describe(platform::Fields<GameMenu>& f) {

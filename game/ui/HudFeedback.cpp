@@ -1,6 +1,7 @@
 // The HUD's short-lived marks and their timers.
 #include "game/ui/HudFeedback.h"
 
+#include "game/trace/EventBus.h"
 #include "game/ui/GameMenu.h"
 #include "platform/core/Engine.h"
 
@@ -26,6 +27,14 @@ void HudFeedback::Tick(const platform::Ref<platform::SceneObject>& object, float
     left -= dt;
     if (left <= 0 && object) object->setActive(false);
 }
+
+void HudFeedback::onCreate() {
+    listen<events::ShotLanded>(engine(), this, [this](const events::ShotLanded&) { ShowHitMarker(); });
+    listen<events::PlayerHit>(engine(), this, [this](const events::PlayerHit&) { ShowHurtFlash(); });
+    listen<events::PlayStarted>(engine(), this, [this](const events::PlayStarted& e) { ShowTitleCard(e.level); });
+}
+
+void HudFeedback::onDestroy() { engine().service<EventBus>().forget(this); }
 
 void HudFeedback::onUpdate() {
     const float dt = engine().time().dt;

@@ -1,6 +1,7 @@
 // Short-lived marks over the HUD: the hit marker at the crosshair when a shot lands on something
 // that takes damage, the red edge flash when the avatar is hit, and the level's title card when
-// play starts. Each shows for its own time and hides again; a new trigger restarts its time.
+// play starts, each on its event. Each shows for its own time and hides again; a new trigger
+// restarts its time.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -23,6 +24,8 @@ public:
     void ShowHurtFlash();
     void ShowTitleCard(int level);
 
+    void onCreate() override;
+    void onDestroy() override;
     void onUpdate() override;
 
     static void describe(platform::Fields<HudFeedback>& f);

@@ -8,7 +8,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
 #include "game/player/ShootController.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/ShopItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -202,15 +202,17 @@ const ShootController* ShopMenu::Catalogue() const {
 void ShopMenu::TraceShop(const char* what) const {
     const ShopItem* offer = Selected();
     const bool buying = unlockBtn && unlockBtn->activeSelf();
-    nlohmann::json fields = {{"what", what},
-                             {"offer", currentGunIndex},
-                             {"gun", offer ? offer->index : -1},
-                             {"coins", coinText ? coinText->text : ""},
-                             {"slots", slotText ? slotText->text : ""},
-                             {"button", buying ? "buy" : "equip"},
-                             {"label", buying ? (priceText ? priceText->text : "") : (equipText ? equipText->text : "")},
-                             {"tip", tipsText && tipsText->enabled()}};
-    traceEvent(engine(), "shop", std::move(fields));
+    const auto text = [](const platform::Ref<platform::Label>& label) {
+        return label ? std::string_view(label->text) : std::string_view();
+    };
+    raise(engine(), events::Shop{.what = what,
+                                 .offer = currentGunIndex,
+                                 .gun = offer ? offer->index : -1,
+                                 .coins = text(coinText),
+                                 .slots = text(slotText),
+                                 .buying = buying,
+                                 .label = buying ? text(priceText) : text(equipText),
+                                 .tip = tipsText && tipsText->enabled()});
 }
 
 void ShopMenu::describe(platform::Fields<ShopMenu>& f) {

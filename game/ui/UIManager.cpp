@@ -1,17 +1,14 @@
 // Screen switching between the HUD, the result screens and their mask.
 #include "game/ui/UIManager.h"
 
-#include "game/ui/EdgeMarks.h"
-
 #include <type_traits>
 
 #include "game/flow/GameManager.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
 #include "game/ui/CoinFlight.h"
 #include "game/ui/GameLose.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameWin.h"
-#include "game/ui/HudFeedback.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -115,7 +112,7 @@ void UIManager::TraceShownScreen() {
     std::string shown = ShownScreen();
     if (shown == tracedScreen_) return;
     tracedScreen_ = std::move(shown);
-    traceEvent(engine(), "screen", {{"which", tracedScreen_}});
+    raise(engine(), events::Screen{tracedScreen_});
 }
 
 // The flow controller was created first and has shown the start menu through ShowStartMenu.
@@ -130,8 +127,6 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("maskPanel", &UIManager::maskPanel);
     f.field("startMenu", &UIManager::startMenu);
     f.field("shopMenu", &UIManager::shopMenu);
-    f.field("feedback", &UIManager::feedback);
-    f.field("edgeMarks", &UIManager::edgeMarks);
     f.field("coinFlight", &UIManager::coinFlight);
     f.op("NextLevel", &UIManager::NextLevel);
     f.op("Replay", &UIManager::Replay);

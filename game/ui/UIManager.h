@@ -12,9 +12,7 @@ namespace game {
 class GameMenu;
 class GameWin;
 class GameLose;
-class HudFeedback;
 class CoinFlight;
-class EdgeMarks;
 
 class UIManager : public platform::Component {
 public:
@@ -24,9 +22,7 @@ public:
     platform::Ref<platform::SceneObject> maskPanel;
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
-    platform::Ref<HudFeedback> feedback;  // may be empty
     platform::Ref<CoinFlight> coinFlight;  // may be empty
-    platform::Ref<EdgeMarks> edgeMarks;    // may be empty
 
     void ShowStartMenu(bool status);
     void ShowShopMenu(bool show);

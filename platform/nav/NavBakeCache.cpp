@@ -12,6 +12,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/core/KeptFiles.h"
+
 namespace platform {
 namespace {
 
@@ -188,6 +190,7 @@ void NavBakeCache::write(std::uint64_t key, const NavTile& tile) {
     }
     fs::rename(temp, file, ec);
     if (ec) return fail(ec.message());
+    keptFilesChanged();
 }
 
 fs::path chooseCacheDir(const fs::path& given, const char* xdgCacheHome, const char* home) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/services/AdsControl.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "game/ui_fixture.h"
 #include "game/ads_fakes.h"
 #include "platform/ads/AdNetworks.h"

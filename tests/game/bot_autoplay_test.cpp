@@ -8,7 +8,8 @@
 
 #include "game/bot/Autoplay.h"
 #include "game/flow/SaveKeys.h"
-#include "game/services/Trace.h"
+#include "game/trace/EventBus.h"
+#include "game/trace/Trace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -129,13 +130,13 @@ TEST_F(BotScreens, ReportCountsFromGameEventsAndReadsTheCoinsAfterTheResult) {
     menu->setActive(false);
     engine.store().set(SaveKeys::Coin, 40);
     engine.runFor(0.5);
-    traceEvent(engine, "scene", {{"name", "main"}, {"level", 2}});
+    raise(engine, events::LevelLoaded{"main", 2});
     engine.runFor(1);
-    traceEvent(engine, "shot", {{"hit", true}});
-    traceEvent(engine, "shot", {{"hit", false}});
-    traceEvent(engine, "player_hit", {{"damage", 7.5}});
-    traceEvent(engine, "enemy_dead", {{"type", "Soldier"}, {"segment", 0}, {"left", 0}});
-    traceEvent(engine, "screen", {{"which", "win"}});
+    raise(engine, events::Shot{.gun = 0, .hit = true});
+    raise(engine, events::Shot{.gun = 0, .hit = false});
+    raise(engine, events::PlayerHit{.damage = 7.5f});
+    raise(engine, events::EnemyDead{.enemy = "Soldier", .segment = 0, .left = 0});
+    raise(engine, events::Screen{"win"});
     engine.store().set(SaveKeys::Coin, 140);  // the reward lands in the same step as the screen
     EXPECT_EQ(autoplay->results(), 0) << "settled on the next frame";
     engine.step();

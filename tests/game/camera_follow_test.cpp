@@ -79,7 +79,7 @@ TEST(CameraFollow, CoverLeavesTheCameraWhereItWas) {
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
     w.engine().runFor(0.5);
-    w.gm().currentGameState = GAME_STATE::COVER;
+    w.gm().SetState(GAME_STATE::COVER);
     const Vec3 at = w.camera();
     const Quat turn = w.cam().transform().rotation();
     w.engine().runFor(1);
@@ -123,7 +123,7 @@ TEST(CameraOrbit, DraggingTurnsAtAFixedRateWithinTheLimits) {
         cam.minVerticalAngleJeep = -40;
         w.gm().TapToPlay();
         holdAvatar(w, w.avatar());
-        w.gm().currentGameState = GAME_STATE::COVER;
+        w.gm().SetState(GAME_STATE::COVER);
         w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(c.drag, c.touches));
         // A run level goes to SHOOTING while the finger is held, a car level on the press; the
         // touch that began this frame does not aim yet.
@@ -132,7 +132,7 @@ TEST(CameraOrbit, DraggingTurnsAtAFixedRateWithinTheLimits) {
         EXPECT_EQ(h0, 0);
         EXPECT_EQ(v0, 0);
         w.engine().runFor(c.seconds);
-        ASSERT_EQ(w.gm().currentGameState.get(), GAME_STATE::SHOOTING);
+        ASSERT_EQ(w.gm().currentGameState, GAME_STATE::SHOOTING);
         EXPECT_NEAR(cam.angleH, c.angleH, 0.3f);
         EXPECT_NEAR(cam.angleV, c.angleV, 0.3f);
 
@@ -184,12 +184,12 @@ TEST(CameraOrbit, DirectAimTurnsWithTheFingersMovementWithinTheLimits) {
         if (c.sensitivity) w.engine().store().set(game::SaveKeys::AimSensitivity, c.sensitivity);
         w.gm().TapToPlay();
         holdAvatar(w, w.avatar());
-        w.gm().currentGameState = GAME_STATE::COVER;
+        w.gm().SetState(GAME_STATE::COVER);
         w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(c.drag, 1, c.mouse));
         w.engine().step();  // the press: it leans out, and a touch that began does not aim yet
         ASSERT_EQ(cam.angleH, 0);
         w.engine().runFrames(c.frames);
-        ASSERT_EQ(w.gm().currentGameState.get(), GAME_STATE::SHOOTING);
+        ASSERT_EQ(w.gm().currentGameState, GAME_STATE::SHOOTING);
         EXPECT_NEAR(cam.angleH, c.angleH, 0.01f);
         EXPECT_NEAR(cam.angleV, c.angleV, 0.01f);
     }
@@ -201,7 +201,7 @@ TEST(CameraOrbit, ThePitchLimitInForceCanBeLoweredAndPutBack) {
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
     holdAvatar(w, w.avatar());
-    w.gm().currentGameState = GAME_STATE::SHOOTING;
+    w.gm().SetState(GAME_STATE::SHOOTING);
     w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(Vec3{0, -5, 0}, 1));
     w.cam().SetMaxVerticalAngle(10);
     w.engine().runFor(2);
@@ -251,7 +251,7 @@ TEST(CameraOrbit, RecoilLiftsThePitchEveryFrame) {
         ASSERT_TRUE(w.ok());
         w.gm().TapToPlay();
         holdAvatar(w, w.avatar());
-        w.gm().currentGameState = GAME_STATE::SHOOTING;
+        w.gm().SetState(GAME_STATE::SHOOTING);
         w.engine().service<platform::Input>().setBackend(std::make_unique<Finger>(Vec3{0, 0, 0}, 1));
         w.cam().BounceVertical(c.recoil);
         w.cam().angleV = c.startV;
@@ -349,7 +349,7 @@ TEST(CameraShake, ShowsInEveryModeWithoutChangingWhatTheModeComputes) {
     const auto cover = [](AvatarWorld& w) {
         w.gm().TapToPlay();
         holdAvatar(w, w.avatar());
-        w.gm().currentGameState = GAME_STATE::COVER;
+        w.gm().SetState(GAME_STATE::COVER);
     };
     const Case cases[] = {
         {"ready", false, [](AvatarWorld&) {}, false},

@@ -80,7 +80,7 @@ TEST(CameraModes, AFootLevelRunsReadyFollowAndTheEndViewsInOrder) {
     w.gm().GameOver();
     w.engine().runFor(0.5);
     // The continue: shooting again from the follow view.
-    w.gm().currentGameState = GAME_STATE::SHOOTING;
+    w.gm().SetState(GAME_STATE::SHOOTING);
     w.modes().Switch3RD();
     w.engine().runFor(0.5);
     w.gm().GameWin();
@@ -108,7 +108,7 @@ TEST(CameraModes, AJeepLevelOrbitsTheJeepAndComesBackToItAfterAContinue) {
 
     w.gm().GameOver();
     w.engine().runFor(0.5);
-    w.gm().currentGameState = GAME_STATE::SHOOTING;
+    w.gm().SetState(GAME_STATE::SHOOTING);
     w.modes().Switch3RD();
     EXPECT_EQ(w.modes().cameraState, CAMERA_STATE::Jeep);
     w.engine().step();

@@ -134,7 +134,7 @@ TEST_F(Cycle, AHitSoldierNeverShowsItsRing) {
 TEST_F(Cycle, NothingHappensWhileWonOrLost) {
     for (const GAME_STATE frozen : {GAME_STATE::WIN, GAME_STATE::DEAD}) {
         SCOPED_TRACE(static_cast<int>(frozen));
-        gm->currentGameState = GAME_STATE::COVER;
+        gm->SetState(GAME_STATE::COVER);
         game::EnemyWave& wave = addWave();
         platform::Transform& a = addPoint(wave, {0, 0, 0});
         const Soldier s = addSoldier({0, 0, 0});
@@ -143,14 +143,14 @@ TEST_F(Cycle, NothingHappensWhileWonOrLost) {
         ASSERT_EQ(s.state(), State::Reload);
         const float timer = s.controller->timerToReload;
 
-        gm->currentGameState = frozen;
+        gm->SetState(frozen);
         step(frames(10.0f));
         EXPECT_EQ(s.state(), State::Reload);
         EXPECT_EQ(s.controller->timerToReload, timer);
         EXPECT_EQ(shots(s), 0);
         EXPECT_EQ(s.anim(), "shoot_stand");
 
-        gm->currentGameState = GAME_STATE::SHOOTING;
+        gm->SetState(GAME_STATE::SHOOTING);
         step();
         EXPECT_EQ(shots(s), 1);
         remove(s);

@@ -97,11 +97,11 @@ TEST_F(Death, ASoldierOffTheLiveListCountsNothing) {
     EXPECT_FALSE(taken(p)) << "its own point is still freed";
     EXPECT_EQ(level->currentEnemyInSegment, 1);
     EXPECT_EQ(level->enemyControlList.size(), 1u);
-    EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::COVER);
+    EXPECT_EQ(gm->currentGameState, GAME_STATE::COVER);
 
     other.controller->Dead();
     EXPECT_EQ(level->currentEnemyInSegment, 0);
-    EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::WIN) << "the listed one was the last";
+    EXPECT_EQ(gm->currentGameState, GAME_STATE::WIN) << "the listed one was the last";
 }
 
 TEST_F(Death, TheLastDeathOfTheLastWaveWinsTheLevel) {
@@ -111,7 +111,7 @@ TEST_F(Death, TheLastDeathOfTheLastWaveWinsTheLevel) {
     level->currentEnemyInSegment = 1;
     start(s, &p);
     s.controller->Dead();
-    EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::WIN);
+    EXPECT_EQ(gm->currentGameState, GAME_STATE::WIN);
     EXPECT_EQ(level->currentSegment, 1);
 }
 

@@ -82,7 +82,7 @@ protected:
         platform::SceneObject& levelRoot = engine.scene().createObject("Level");
         level = &levelRoot.addComponent<game::GameLevelData>();
         gm->levelData = level;
-        gm->currentGameState = GAME_STATE::COVER;
+        gm->SetState(GAME_STATE::COVER);
     }
 
     static platform::EngineConfig config(std::uint64_t seed) {

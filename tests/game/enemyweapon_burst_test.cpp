@@ -9,7 +9,7 @@
 #include "enemyweapon_fixture.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/ProjectileEnemy.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/render/ParticleEffect.h"
 

@@ -47,7 +47,7 @@ TEST_F(Contacts, ARocketHurtsByThePlayersState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         gm->currentPlayerHP = 100;
-        gm->currentGameState = c.state;
+        gm->SetState(c.state);
         const int bombsBefore = bombPlays();
         Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
         ASSERT_TRUE(rocket);
@@ -84,7 +84,7 @@ TEST_F(Contacts, ARocketTouchesThePlayerOnlyOnce) {
     pack.setTag("Player");
     pack.transform().setLocalPosition({0, 1.65f, 3});
     pack.addComponent<platform::BoxCollider>();
-    gm->currentGameState = GAME_STATE::SHOOTING;
+    gm->SetState(GAME_STATE::SHOOTING);
     Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
     rocket->speed = 60;  // fast enough to pass through the whole avatar in one frame
     engine.runFor(1.0);
@@ -103,7 +103,7 @@ TEST_F(Contacts, APlainBulletHurtsInAnyStateAndGoesAtItsFirstContact) {
     for (GAME_STATE state : states) {
         SCOPED_TRACE(static_cast<int>(state));
         gm->currentPlayerHP = 100;
-        gm->currentGameState = state;
+        gm->SetState(state);
         Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet");
         ASSERT_TRUE(bullet);
         ASSERT_FALSE(bullet->IsRocket());
@@ -157,7 +157,7 @@ TEST_F(Contacts, OnlyThePlayersTagStopsAProjectile) {
     enemy.setTag("Enemy");
     enemy.transform().setPosition({0, 1, -6});
     enemy.addComponent<platform::BoxCollider>().setSize({1, 2, 1});
-    gm->currentGameState = GAME_STATE::SHOOTING;
+    gm->SetState(GAME_STATE::SHOOTING);
     Ref<ProjectileEnemy> rocket = fire("templates/enemies/EnemyRocket");
     engine.runFor(0.8);
     ASSERT_TRUE(rocket);

@@ -349,7 +349,7 @@ TEST_F(Explosives, AGunCarFacesThePlayerAndFiresOnAfterTheLevelIsOver) {
     EXPECT_NEAR(glm::dot(car->transform().forward(), glm::normalize(Vec3{-10, 0, -12})), 1, 1e-4) << "faces the player";
     for (GAME_STATE over : {GAME_STATE::WIN, GAME_STATE::DEAD}) {
         SCOPED_TRACE(static_cast<int>(over));
-        game->gm().currentGameState = over;
+        game->gm().SetState(over);
         const int before = Bullets(*game);
         game->runFor(3);  // reload 1 s, shoot 0.5 s: two bursts of two
         EXPECT_EQ(Bullets(*game) - before, 4);

@@ -26,7 +26,7 @@ void carLevel(platform::Engine& e) { e.store().set(game::SaveKeys::CurrentLevel,
 
 TEST(FlowPointer, RunLevelHoldShootsAndReleaseTakesCover) {
     FlowGame g;
-    g.gm().currentGameState = GAME_STATE::COVER;
+    g.gm().SetState(GAME_STATE::COVER);
     g.step();
     EXPECT_EQ(g.gm().currentGameState, GAME_STATE::COVER);
     EXPECT_EQ(bodySize(g), game::Player::kCoverSize);
@@ -47,12 +47,12 @@ TEST(FlowPointer, RunLevelHoldShootsAndReleaseTakesCover) {
 
 TEST(FlowPointer, AFingerAlreadyDownShootsInTheFirstFrameOfCover) {
     FlowGame g;
-    g.gm().currentGameState = GAME_STATE::SUPPLY;
+    g.gm().SetState(GAME_STATE::SUPPLY);
     g.press(kWorld);
     g.step(3);
     EXPECT_EQ(g.gm().currentGameState, GAME_STATE::SUPPLY) << "a held finger does nothing in SUPPLY";
     EXPECT_EQ(bodySize(g), game::Player::kCoverSize);
-    g.gm().currentGameState = GAME_STATE::COVER;
+    g.gm().SetState(GAME_STATE::COVER);
     g.step();
     EXPECT_EQ(g.gm().currentGameState, GAME_STATE::SHOOTING);
 }
@@ -78,7 +78,7 @@ TEST(FlowPointer, APointerOnAHudButtonFreezesTheStepInEveryState) {
             }
             // A pose the controller would overwrite in SUPPLY, COVER and SHOOTING.
             g.find("Player")->getComponent<platform::BoxCollider>()->setSize({2, 2, 2});
-            g.gm().currentGameState = c.state;
+            g.gm().SetState(c.state);
             g.step();
             if (onButton && c.state == GAME_STATE::SHOOTING) {
                 // The one exception: a finger lifted over a button still takes cover.
@@ -133,7 +133,7 @@ TEST(FlowPointer, CarLevelStartsShootingAndEachPressOrReleaseToggles) {
     // A finger held into COVER does not shoot until it is pressed anew.
     g.press(kWorld);
     g.step();
-    g.gm().currentGameState = GAME_STATE::COVER;
+    g.gm().SetState(GAME_STATE::COVER);
     g.step(3);
     EXPECT_EQ(g.gm().currentGameState, GAME_STATE::COVER);
 }

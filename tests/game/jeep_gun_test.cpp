@@ -50,7 +50,7 @@ protected:
         target = &object("Target").addComponent<HitLog>();
         gm->player->Init();  // what the flow controller's start-up does on a jeep level
         Frame(false);        // the jeep's first frame: the avatar goes onto the mount
-        gm->currentGameState = GAME_STATE::SHOOTING;
+        gm->SetState(GAME_STATE::SHOOTING);
     }
 
     platform::SceneObject& object(const char* name) {
@@ -151,9 +151,9 @@ TEST_F(JeepRange, AShotAtOpenSkyPlaysTheSoundAndResetsWithNoBullet) {
 }
 
 TEST_F(JeepRange, TheFlashShowsWhileHeldInShootingAndHidesOnTheLift) {
-    gm->currentGameState = GAME_STATE::WIN;  // the finger goes down where the flow ignores it
+    gm->SetState(GAME_STATE::WIN);  // the finger goes down where the flow ignores it
     Frame(true);
-    gm->currentGameState = GAME_STATE::COVER;
+    gm->SetState(GAME_STATE::COVER);
     Frame(true);
     EXPECT_FALSE(FlashShows()) << "held in COVER shows nothing";
     Frame(false);
@@ -210,11 +210,11 @@ TEST(JeepLevel, AFingerHeldAndDraggedAimsTheGunThroughTheOrbitingCamera) {
     platform::ScriptedInput& pointer = *finger;
     engine.service<platform::Input>().setBackend(std::move(finger));
     w.gm().TapToPlay();
-    w.gm().currentGameState = GAME_STATE::COVER;
+    w.gm().SetState(GAME_STATE::COVER);
     const double t0 = engine.time().now;
     pointer.press(t0, {540, 1200});
     engine.runFor(1.0);
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::SHOOTING) << "the press leans out";
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::SHOOTING) << "the press leans out";
     EXPECT_GT(engine.service<platform::Audio>().playCount("gun_jeep"), 5) << "held: the gun fires";
     EXPECT_TRUE(hits.hits.empty()) << "straight ahead the shots pass the wall";
 
@@ -231,7 +231,7 @@ TEST(JeepLevel, AFingerHeldAndDraggedAimsTheGunThroughTheOrbitingCamera) {
 
     pointer.release(engine.time().now);
     engine.step();
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::COVER);
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::COVER);
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ TEST(PlayerPose, ThePoseAndTheColliderHeightFollowTheState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        w.gm().currentGameState = c.state;
+        w.gm().SetState(c.state);
         w.engine().step();
         EXPECT_EQ(animator(w).state(), c.anim);
         EXPECT_EQ(boxSize(w), (Vec3{1, c.height, 1}));
     }
     // A held pose is asked for again each frame without restarting it.
-    w.gm().currentGameState = GAME_STATE::SUPPLY;
+    w.gm().SetState(GAME_STATE::SUPPLY);
     w.engine().step();
     const int switches = animator(w).switches();
     w.engine().runFrames(10);
@@ -59,8 +59,8 @@ TEST(PlayerPose, AJeepLevelStandsTheAvatarAtTheGunWithoutItsAgent) {
     EXPECT_FALSE(w.player().nav->enabled());
     const Vec3 start = w.avatar();
     w.gm().TapToPlay();
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::SHOOTING);
-    w.gm().currentGameState = GAME_STATE::PLAYER_MOVING;  // even so, a car level never walks
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::SHOOTING);
+    w.gm().SetState(GAME_STATE::PLAYER_MOVING);  // even so, a car level never walks
     w.engine().runFor(1);
     EXPECT_EQ(w.avatar(), start);
 }

@@ -31,12 +31,12 @@ TEST(PlayerWalk, TapToPlayStartsTheWalkAndTheFollowView) {
     plan.paths = {{{{0, 0, 6}, ""}, {{0, 0, 12}, ""}}};
     AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::READY);
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::READY);
     EXPECT_EQ(w.player().nav->object().getComponent<platform::Animator>()->state(), "idle");
     EXPECT_TRUE(w.player().nav->enabled());
 
     w.gm().TapToPlay();
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::PLAYER_MOVING);
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::PLAYER_MOVING);
     EXPECT_EQ(w.modes().cameraState, CAMERA_STATE::ThirdPerson);
     EXPECT_EQ(w.player().animatorController->animator->state(), "run");
     ASSERT_EQ(w.player().patrolPath.size(), 2u);
@@ -70,7 +70,7 @@ TEST(PlayerWalk, TurnTagsTurnTheViewOnceWhenTheirNodeIsReached) {
     EXPECT_EQ(w.cam().currentCamRotate, 0);
     EXPECT_EQ(w.cam().currentDirection, CAM_DIRECTION::UP);
 
-    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
+    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState == GAME_STATE::SUPPLY; }));
     EXPECT_LE(distanceTo(w, 0, 2), kStop + 0.1f);
     EXPECT_TRUE(w.find("SupplyPanel").activeSelf());
     w.engine().runFor(1);
@@ -100,20 +100,20 @@ TEST(PlayerWalk, TheCoverPointOpensTheSupplyPanelOnlyOnce) {
     AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
-    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
+    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState == GAME_STATE::SUPPLY; }));
     platform::SceneObject& panel = w.find("SupplyPanel");
     EXPECT_TRUE(panel.activeSelf());
 
     // Pushed away and walking back onto the same point, still in the walking state.
     panel.setActive(false);
-    w.gm().currentGameState = GAME_STATE::PLAYER_MOVING;
+    w.gm().SetState(GAME_STATE::PLAYER_MOVING);
     w.player().transform().setPosition({0, 0, 2});
     w.engine().step();
     EXPECT_GT(distanceTo(w, 0, 0), 2.5f);
     w.player().nav->setDestination({0, 0, 5});
     w.engine().runFor(3);
     EXPECT_LE(distanceTo(w, 0, 0), kStop + 0.1f) << "the agent walked back to its destination";
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::PLAYER_MOVING);
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::PLAYER_MOVING);
     EXPECT_FALSE(panel.activeSelf());
 }
 
@@ -136,10 +136,10 @@ TEST(PlayerWalk, ClosingTheSupplyPanelStartsTheFight) {
         AvatarWorld w(plan);
         ASSERT_TRUE(w.ok());
         w.gm().TapToPlay();
-        ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
+        ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState == GAME_STATE::SUPPLY; }));
         w.level().currentEnemyInSegment = 0;
         w.gm().uiManager->gameMenu->ShowSupply(false);
-        EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::COVER);
+        EXPECT_EQ(w.gm().currentGameState, GAME_STATE::COVER);
         EXPECT_EQ(w.level().currentEnemyInSegment, 2);
         EXPECT_EQ(w.level().currentWave, c.waveAfter);
         EXPECT_FALSE(w.find("SupplyPanel").activeSelf());
@@ -153,10 +153,10 @@ TEST(PlayerWalk, TheNextSegmentWalksTheNextPath) {
     AvatarWorld w(plan);
     ASSERT_TRUE(w.ok());
     w.gm().TapToPlay();
-    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
+    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState == GAME_STATE::SUPPLY; }));
     w.gm().uiManager->gameMenu->ShowSupply(false);
     w.level().ActiveNextWave();  // the segment's only wave is done
-    EXPECT_EQ(w.gm().currentGameState.get(), GAME_STATE::PLAYER_MOVING);
+    EXPECT_EQ(w.gm().currentGameState, GAME_STATE::PLAYER_MOVING);
     EXPECT_EQ(w.level().currentPlayerPath, 1);
     EXPECT_EQ(w.player().reachNode, (std::vector<bool>{false, false}));
     EXPECT_NEAR(glm::distance(w.player().nav->destination(), Vec3{8, 0, 3}), 0, 1e-5f);
@@ -164,7 +164,7 @@ TEST(PlayerWalk, TheNextSegmentWalksTheNextPath) {
     // The follow place for heading RIGHT: beside the avatar on the -x side.
     const Vec3 p = w.avatar();
     EXPECT_NEAR(glm::distance(w.camera(), Vec3{p.x + avatartest::kTps.z, p.y + avatartest::kTps.y, p.z}), 0, 1e-4f);
-    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState.get() == GAME_STATE::SUPPLY; }));
+    ASSERT_TRUE(w.runUntil([&] { return w.gm().currentGameState == GAME_STATE::SUPPLY; }));
     EXPECT_LE(distanceTo(w, 1, 1), kStop + 0.1f);
 }
 

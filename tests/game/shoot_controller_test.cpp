@@ -131,7 +131,7 @@ TEST_F(ShootRange, LiftingTheFingerKeepsTheCountdownForTheNextHold) {
     // 9 frames of shooting: a shot after 6 and half an interval more.
     EXPECT_EQ(Hold(10, "gun_rifle"), std::vector<int>{7});
     Frame(false);
-    EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::COVER);
+    EXPECT_EQ(gm->currentGameState, GAME_STATE::COVER);
     EXPECT_NEAR(shooter->shotDecay, 0.45f, 1e-5f);
     for (int i = 0; i < 30; ++i) Frame(false);
     EXPECT_NEAR(shooter->shotDecay, 0.45f, 1e-5f) << "nothing runs while the finger is up";
@@ -160,7 +160,7 @@ TEST_F(ShootRange, PressInCoverShowsTheRingOnlyForSlowGuns) {
         SetState(GAME_STATE::COVER);
         Frame(true);
         EXPECT_EQ(ring->object().activeSelf(), c.shown) << "rate " << c.rate;
-        EXPECT_EQ(gm->currentGameState.get(), GAME_STATE::SHOOTING);
+        EXPECT_EQ(gm->currentGameState, GAME_STATE::SHOOTING);
         Frame(true);
         Frame(false);
         EXPECT_FALSE(ring->object().activeSelf()) << "lifting hides it, rate " << c.rate;

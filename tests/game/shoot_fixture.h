@@ -73,7 +73,7 @@ protected:
         camera->transform().setPosition(position);
         camera->transform().setEulerAngles(eulerDegrees);
     }
-    void SetState(game::GAME_STATE s) { gm->currentGameState = s; }
+    void SetState(game::GAME_STATE s) { gm->SetState(s); }
 
     // One frame with the finger down or up at `at`.
     void Frame(bool down, float dt = kFrame, Vec2 at = kScreenCentre) {

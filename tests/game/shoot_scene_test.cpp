@@ -79,7 +79,7 @@ TEST(ShootScene, TheFirstShotLeavesFromTheShootingPosesMuzzle) {
     engine.step();
     game::GameManager& gm = *game::GameManager::instance;
     gm.uiManager->ShowStartMenu(false);
-    gm.currentGameState = game::GAME_STATE::COVER;
+    gm.SetState(game::GAME_STATE::COVER);
     engine.runFor(0.5);
     auto* shooter = engine.scene().findByName("Player")->getComponent<game::ShootController>();
     ASSERT_TRUE(shooter->gunMuzzle);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "platform/trace/TraceWriter.h"
 
 using flowtest::FlowGame;
@@ -45,7 +45,7 @@ TEST(TraceWanted, TheFileItsFilterAndTheListenersOfATypeDecide) {
         EXPECT_EQ(game::traceWanted(engine, "hud"), c.hud);
         int built = 0;
         for (const char* type : {"shot", "hud"})
-            game::traceEvent(engine, type, [&built] {
+            game::traceLine(engine, type, [&built] {
                 ++built;
                 return nlohmann::json{{"n", built}};
             });

@@ -7,7 +7,7 @@
 
 #include "game/flow/GameLevelData.h"
 #include "game/flow/SaveKeys.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "game/ui/CoinFlight.h"
 #include "game/ui/GameWin.h"
 #include "platform/ui/Image.h"

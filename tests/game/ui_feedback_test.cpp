@@ -7,7 +7,7 @@
 #include "game/enemies/HitReceiver.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/ShotReport.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "game/ui/EdgeMarks.h"
 #include "game/ui/HudFeedback.h"
 #include "platform/physics/BoxCollider.h"
@@ -44,9 +44,9 @@ protected:
     }
 
     int Shoot(platform::Collider* at) {
-        if (!at) return game::ReportShotThenHit(engine(), "pistol", 10, nullptr);
+        if (!at) return game::ReportShotThenHit(engine(), 0, 10, nullptr);
         const game::DamageInfo info({0, 0, 0}, {0, 0, 1}, 10, platform::Ref<platform::Collider>(at), {});
-        return game::ReportShotThenHit(engine(), "pistol", 10, &info);
+        return game::ReportShotThenHit(engine(), 0, 10, &info);
     }
 
     std::vector<std::pair<std::string, bool>> shown;  // the marks' "ui" events: name, shown

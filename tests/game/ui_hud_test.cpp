@@ -72,7 +72,7 @@ TEST_F(UiHud, TheWeaponBarShowsOnlyOnceTheFirstSupplyCloseFilledIt) {
     Start();
     ui().ShowStartMenu(false);
     EXPECT_FALSE(Shown("GameMenu/ItemRoot")) << "guns the player does not own would show";
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     EXPECT_FALSE(Shown("GameMenu/ItemRoot")) << "the panel is not closed yet";
     Tap("GameMenu/SupplyPanel/CloseButton");
@@ -96,7 +96,7 @@ TEST_F(UiHud, SupplyPanelOpensAtTheCoverAndItsCloseControlPutsTheAvatarInCover) 
     supply().hasHat = 1;                // a helmet granted earlier lasts only until the next load
 
     // The avatar's arrival: SUPPLY, then the panel.
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     ASSERT_TRUE(Shown("GameMenu/SupplyPanel"));
     engine().runFor(0.5);
@@ -128,7 +128,7 @@ TEST_F(UiHud, WeaponBarShowsTheLoadoutAndArmsItsFirstGunAtEachClose) {
         s.set(SaveKeys::Slot(2), 5);
     });
     const auto closeSupply = [this] {
-        gm().currentGameState = GAME_STATE::SUPPLY;
+        gm().SetState(GAME_STATE::SUPPLY);
         hud().ShowSupply(true);
         Tap("GameMenu/SupplyPanel/CloseButton");
     };
@@ -166,7 +166,7 @@ TEST_F(UiHud, WeaponBarShowsTheLoadoutAndArmsItsFirstGunAtEachClose) {
 TEST_F(UiHud, GuideShowsForThreeSecondsOnTheFirstCloseEver) {
     Start();
     ui().ShowStartMenu(false);
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     Tap("GameMenu/SupplyPanel/CloseButton");
     EXPECT_TRUE(Shown("GameMenu/GuidePanel"));
@@ -176,7 +176,7 @@ TEST_F(UiHud, GuideShowsForThreeSecondsOnTheFirstCloseEver) {
     engine().runFor(0.3);
     EXPECT_FALSE(Shown("GameMenu/GuidePanel"));
 
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     Tap("GameMenu/SupplyPanel/CloseButton");
     EXPECT_FALSE(Shown("GameMenu/GuidePanel")) << "only the first close ever";

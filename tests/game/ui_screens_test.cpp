@@ -165,7 +165,7 @@ TEST_F(UiScreens, TracesTheScreenOnTopAtEachChange) {
     HandLevelData();
 
     engine().runFor(0.2);
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     engine().runFor(0.2);
     ui().ShowStartMenu(false);

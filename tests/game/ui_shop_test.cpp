@@ -375,7 +375,7 @@ TEST_F(UiShop, TheWeaponBarShowsWhatTheShopEquippedAfterEveryClose) {
     };
     for (int close = 0; close < 4; ++close) {
         SCOPED_TRACE(close);
-        gm().currentGameState = GAME_STATE::SUPPLY;
+        gm().SetState(GAME_STATE::SUPPLY);
         hud().ShowSupply(true);
         Tap("GameMenu/SupplyPanel/CloseButton");
         EXPECT_EQ(icons(), (std::vector<std::string>{"sprites/gun2", "sprites/gun5", "sprites/gun0"}));
@@ -396,7 +396,7 @@ TEST_F(UiShop, ASavedGunOutsideTheCatalogueIsArmedAsGunZeroAndKept) {
     });
     platform::CaptureLog log(engine().log());
     ui().ShowStartMenu(false);
-    gm().currentGameState = GAME_STATE::SUPPLY;
+    gm().SetState(GAME_STATE::SUPPLY);
     hud().ShowSupply(true);
     Tap("GameMenu/SupplyPanel/CloseButton");
     // (The fixture's guns have no muzzle point, which costs lines of their own.)

@@ -17,12 +17,12 @@ public:
 class UiSounds : public uitest::UiGame {
 protected:
     int Shoot(bool atATarget) {
-        if (!atATarget) return game::ReportShotThenHit(engine(), "pistol", 10, nullptr);
+        if (!atATarget) return game::ReportShotThenHit(engine(), 0, 10, nullptr);
         platform::SceneObject& box = engine().scene().createObject("Target");
         box.addComponent<CountingTarget>();
         platform::Collider& collider = box.addComponent<platform::BoxCollider>();
         const game::DamageInfo info({0, 0, 0}, {0, 0, 1}, 10, platform::Ref<platform::Collider>(&collider), {});
-        return game::ReportShotThenHit(engine(), "pistol", 10, &info);
+        return game::ReportShotThenHit(engine(), 0, 10, &info);
     }
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/services/Sdk.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "game/ui_fixture.h"
 #include "java_fixture.h"
 #include "platform/core/Device.h"
@@ -49,7 +49,7 @@ protected:
         return n;
     }
     void OpenSupplyPanel() {
-        gm().currentGameState = GAME_STATE::SUPPLY;
+        gm().SetState(GAME_STATE::SUPPLY);
         hud().ShowSupply(true);
     }
 

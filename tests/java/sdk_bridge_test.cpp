@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/services/Sdk.h"
-#include "game/services/Trace.h"
+#include "game/trace/Trace.h"
 #include "java_fixture.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/trace/Trace.h"
 #include "platform/core/Json.h"
 
 namespace {
@@ -59,10 +60,7 @@ TEST_F(TraceRun, ALevelShowsEveryKindOfEventInTheOrderThingsHappen) {
         EXPECT_GT(n.count(type) ? n.at(type) : 0, 0) << type;
 
     // Every type written is one --trace-only knows.
-    for (const Json& e : events)
-        if (e["type"] == "log") {
-            EXPECT_EQ(e["text"].get<std::string>().find("missing from the list"), std::string::npos) << e;
-        }
+    for (const auto& [type, count] : n) EXPECT_TRUE(game::isTraceEventType(type)) << type;
 
     // The start screen shows before the level's scene is built; a screen is written once when it
     // comes up (never twice in a row).

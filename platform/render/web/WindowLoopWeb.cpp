@@ -2,11 +2,13 @@
 // back after each. The loop pauses (sound included) while the page is hidden and restarts the
 // clock on its return, so the game does not jump ahead. When the run ends the page hears the
 // exit status.
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -71,6 +73,15 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 // The page may read the saved progress (a stored value, 0 when the key was never written).
 extern "C" EMSCRIPTEN_KEEPALIVE int ridgeline_page_stored(const char* key) {
     return running ? running->engine.store().get(key) : 0;
+}
+
+// The page turned (or its window changed size): the canvas takes the new size in CSS pixels and
+// the game lays itself out again for it from the next frame, as a desktop window does.
+extern "C" EMSCRIPTEN_KEEPALIVE void ridgeline_page_resize(int width, int height) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!running || !window) return;
+    SDL_SetWindowSize(window, std::clamp(width, 16, 8192), std::clamp(height, 16, 8192));
+    running->engine.log().line("page: resized to " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 int runWindowed(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame, const RunEnd& end) {

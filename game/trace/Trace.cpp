@@ -1,13 +1,10 @@
-// Game events go to the engine's trace writer and to the listeners of their type, when there are any.
-#include "game/services/Trace.h"
-
-#include <algorithm>
+// Trace lines go to the engine's trace writer and to the listeners of their type, when there are any.
+#include "game/trace/Trace.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/trace/TraceWriter.h"
-#include "platform/ui/Image.h"
 
 namespace game {
 
@@ -38,21 +35,12 @@ bool traceWanted(platform::Engine& engine, std::string_view type) {
     return tap && tap->hears(type);
 }
 
-void traceEvent(platform::Engine& engine, std::string_view type, nlohmann::json fields) {
-    if (auto* trace = engine.findService<platform::TraceWriter>(); trace && trace->takes(type)) {
-        const auto& known = kTraceEventTypes;
-        if (std::find(known.begin(), known.end(), type) == known.end()) {
-            static std::vector<std::string> reported;
-            if (std::find(reported.begin(), reported.end(), type) == reported.end()) {
-                reported.emplace_back(type);
-                trace->write("log", {{"text", "trace: the event type \"" + std::string(type) +
-                                                  "\" is missing from the list --trace-only knows"}});
-            }
-        }
-        trace->write(type, fields);
-    }
+void traceLine(platform::Engine& engine, std::string_view type, const std::function<nlohmann::json()>& build) {
+    if (!traceWanted(engine, type)) return;
+    const nlohmann::json fields = build();
+    if (auto* trace = engine.findService<platform::TraceWriter>(); trace && trace->takes(type)) trace->write(type, fields);
     if (auto* tap = engine.findService<TraceListeners>()) {
-        // By index over a fixed count: a listener may add another, which hears the next event.
+        // By index over a fixed count: a listener may add another, which hears the next line.
         const std::size_t n = tap->entries.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!tap->entries[i].hears(type)) continue;
@@ -68,13 +56,6 @@ void addTraceListener(platform::Engine& engine, std::vector<std::string> types, 
 
 void addTraceListener(platform::Engine& engine, TraceListener listener) {
     addTraceListener(engine, {}, std::move(listener));
-}
-
-void traceReloadRing(platform::Component& ring, bool shown, const platform::Image* fill) {
-    if (ring.object().destroyed()) return;
-    traceEvent(ring.engine(), "reload_ring", [&] {
-        return nlohmann::json{{"path", tracePath(ring.object())}, {"shown", shown}, {"fill", fill ? fill->fillAmount() : 0.0f}};
-    });
 }
 
 std::string tracePath(const platform::SceneObject& object) {

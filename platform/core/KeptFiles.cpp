@@ -1,0 +1,7 @@
+#include "platform/core/KeptFiles.h"
+
+namespace platform {
+
+void keptFilesChanged() {}
+
+}  // namespace platform

@@ -25,10 +25,11 @@ find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
 
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 
 add_library(ridgeline_deps INTERFACE)
 target_include_directories(ridgeline_deps SYSTEM INTERFACE
-  ${BULLET_INCLUDE_DIR} ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR})
+  ${BULLET_INCLUDE_DIR} ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR} ${TINYGLTF_INCLUDE_DIR})
 target_link_libraries(ridgeline_deps INTERFACE
   SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer X11::X11
   glm::glm nlohmann_json::nlohmann_json SQLite::SQLite3

@@ -24,6 +24,10 @@ foreach(dir glm nlohmann CLI stb)
   endif()
   file(CREATE_LINK /usr/include/${dir} ${web_headers}/${dir} SYMBOLIC)
 endforeach()
+if(NOT EXISTS /usr/include/tiny_gltf.h)
+  message(FATAL_ERROR "/usr/include/tiny_gltf.h is missing: run scripts/install-deps")
+endif()
+file(CREATE_LINK /usr/include/tiny_gltf.h ${web_headers}/tiny_gltf.h SYMBOLIC)
 
 add_library(ridgeline_deps INTERFACE)
 target_include_directories(ridgeline_deps SYSTEM INTERFACE

@@ -39,6 +39,14 @@ std::shared_ptr<const Template> CompileContext::loadTemplate(const std::string& 
     return t;
 }
 
+std::shared_ptr<const ModelAsset> CompileContext::loadModel(const std::string& resource, const JsonPath& path) {
+    if (!loader_) throw LoadError(path, "models cannot be referenced here");
+    std::string error;
+    auto m = loader_->loadModel(resource, &error);
+    if (!m) throw LoadError(path, "cannot load model \"" + resource + "\" (" + error + ")");
+    return m;
+}
+
 bool OperationRef::operator()() const {
     Component* c = target.get();
     if (!c || !call) return false;

@@ -33,6 +33,7 @@ namespace platform {
 
 class Template;
 class Loader;
+struct ModelAsset;
 
 // A loaded object template, named by resource path ("templates/Soldier").
 struct TemplateRef {
@@ -72,6 +73,8 @@ public:
     int componentIndex(int oi, const std::string& type, const JsonPath& path) const;
     // Loads a referenced template; throws LoadError naming `path` when it cannot be loaded.
     std::shared_ptr<const Template> loadTemplate(const std::string& resource, const JsonPath& path);
+    // Loads a referenced model; throws LoadError naming `path` when it cannot be loaded.
+    std::shared_ptr<const ModelAsset> loadModel(const std::string& resource, const JsonPath& path);
 
 private:
     std::string file_;

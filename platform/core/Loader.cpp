@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Scene.h"
+#include "platform/render/ModelLoader.h"
 
 namespace platform {
 
@@ -287,6 +288,29 @@ std::shared_ptr<const Template> Loader::load(std::string_view resource, bool isS
     t->resource_ = res;
     cache[res] = t;
     return t;
+}
+
+std::shared_ptr<const ModelAsset> Loader::loadModel(std::string_view resource, std::string* error) {
+    if (auto it = models_.find(resource); it != models_.end()) return it->second;
+    const std::string res(resource);
+    if (!safeResource(res) || res.rfind("models/", 0) != 0) {
+        if (error) *error = "\"" + res + "\": not a model path like \"models/Name\" inside the assets folder";
+        return nullptr;
+    }
+    std::filesystem::path file = assetsDir_ / (res + ".glb");
+    std::error_code ec;
+    if (const auto text = assetsDir_ / (res + ".gltf"); !std::filesystem::exists(file, ec) && std::filesystem::exists(text, ec))
+        file = text;
+    ModelLoadOptions options;
+    options.decodeTextures = decodeTextures_;
+    auto model = loadModelFile(file, file.string(), options, error);
+    if (model) models_[res] = model;
+    return model;
+}
+
+void Loader::setDecodeTextures(bool on) {
+    if (on && !decodeTextures_) models_.clear();
+    decodeTextures_ = on;
 }
 
 std::shared_ptr<const Json> Loader::document(std::string_view resource, std::string* error) {

@@ -17,6 +17,7 @@
 namespace platform {
 
 class Scene;
+struct ModelAsset;
 
 // Lays a variant's object over its base's: every key of the variant's replaces the base's, except
 // "components", where each component merges into the base's of the same type (the n-th of a type
@@ -53,10 +54,18 @@ public:
                                     std::optional<Vec3> position = std::nullopt,
                                     std::optional<Quat> rotation = std::nullopt);
 
+    // A model file (`models/Name` is models/Name.glb, or .gltf), loaded once and shared. Null with
+    // `error` set (one line: the file and what is wrong) when it cannot be loaded.
+    std::shared_ptr<const ModelAsset> loadModel(std::string_view resource, std::string* error);
+    // Whether models decode their pictures (a window needs them; headless runs only check them).
+    // Switching it on forgets the models loaded without, so later loads have their pixels.
+    void setDecodeTextures(bool on);
+
     void clearCache() {
         cache_.clear();
         scenes_.clear();
         documents_.clear();
+        models_.clear();
     }
 
 private:
@@ -79,6 +88,8 @@ private:
     std::map<std::string, Document, std::less<>> documents_;  // templates only
     std::set<std::string, std::less<>> loading_;    // being compiled, file within file
     std::set<std::string, std::less<>> resolving_;  // being read, variant on base
+    std::map<std::string, std::shared_ptr<const ModelAsset>, std::less<>> models_;
+    bool decodeTextures_ = false;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/PoseFigure.h"
@@ -39,6 +40,7 @@ bool Renderer::openWindow(const RenderConfig& config, std::string* error) {
     backend_ = Backend::open(config, engine_, error);
     if (!backend_) return false;
     widestAspect_ = config.widestAspect;
+    engine_.loader().setDecodeTextures(true);  // a window draws the models' pictures
     engine_.screen() = letterbox(backend_->width(), backend_->height(), widestAspect_);
     return true;
 }
@@ -98,6 +100,15 @@ std::vector<MeshDraw> Renderer::collectMeshDraws() const {
     return out;
 }
 
+std::vector<ModelDraw> Renderer::collectModelDraws() const {
+    std::vector<ModelDraw> out;
+    const Camera* cam = mainCamera();
+    out.reserve(models_.size());
+    for (const ModelRenderer* m : models_)
+        if (m->asset() && (!cam || cam->showsLayer(m->object().layer()))) out.push_back(m->draw());
+    return out;
+}
+
 std::vector<LightDraw> Renderer::collectLights() const {
     std::vector<std::pair<float, const PointLight*>> lit;
     for (const PointLight* l : lights_)
@@ -117,6 +128,8 @@ void Renderer::add(Camera& c) { addOnce(cameras_, c); }
 void Renderer::remove(Camera& c) { removeFrom(cameras_, c); }
 void Renderer::add(MeshRenderer& m) { addOnce(meshes_, m); }
 void Renderer::remove(MeshRenderer& m) { removeFrom(meshes_, m); }
+void Renderer::add(ModelRenderer& m) { addOnce(models_, m); }
+void Renderer::remove(ModelRenderer& m) { removeFrom(models_, m); }
 void Renderer::add(PoseFigure& f) { addOnce(figures_, f); }
 void Renderer::remove(PoseFigure& f) { removeFrom(figures_, f); }
 void Renderer::add(ParticleEffect& p) { addOnce(effects_, p); }

@@ -22,6 +22,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
 #include "platform/render/Environment.h"
+#include "platform/render/ModelAsset.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderConfig.h"
 
@@ -30,6 +31,7 @@ namespace platform {
 class Camera;
 class Engine;
 class MeshRenderer;
+class ModelRenderer;
 class ParticleEffect;
 class PointLight;
 class PoseFigure;
@@ -87,6 +89,8 @@ public:
 
     // Every mesh the main camera would draw now, figures' parts included, in registration order.
     std::vector<MeshDraw> collectMeshDraws() const;
+    // Every model the main camera would draw now, posed for this frame, in registration order.
+    std::vector<ModelDraw> collectModelDraws() const;
     Camera* mainCamera() const;
     const EnvironmentSettings& environment() const;
     // The way the sun's light travels: the environment object's forward, or a default sun.
@@ -103,6 +107,8 @@ public:
     void remove(Camera& c);
     void add(MeshRenderer& m);
     void remove(MeshRenderer& m);
+    void add(ModelRenderer& m);
+    void remove(ModelRenderer& m);
     void add(PoseFigure& f);
     void remove(PoseFigure& f);
     void add(ParticleEffect& p);
@@ -125,6 +131,7 @@ private:
     float widestAspect_ = 9.0f / 16.0f;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
+    std::vector<ModelRenderer*> models_;
     std::vector<PoseFigure*> figures_;
     std::vector<ParticleEffect*> effects_;
     std::vector<WorldPanel*> panels_;

@@ -1,0 +1,39 @@
+// ModelAttach: keeps its object at a node of a model shown by another object
+// (`{"model": "#soldier/ModelRenderer", "node": "grip.R"}`), as a gun is kept in a hand. The node's
+// chain alone is worked out, once a frame in the late update and only when the pose moved; call
+// place() to read the point at once after a change of state.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ModelPose.h"
+#include "platform/render/ModelRenderer.h"
+
+namespace platform {
+
+class ModelAttach : public Component {
+public:
+    Ref<ModelRenderer> model;
+    std::string node;
+
+    // Puts the object at the node's current place (nothing when the model or node is missing).
+    void place();
+
+    void onStart() override;
+    void onLateUpdate() override;
+
+    static void describe(Fields<ModelAttach>& f) {
+        f.field("model", &ModelAttach::model);
+        f.field("node", &ModelAttach::node);
+    }
+
+private:
+    int nodeIndex_ = -1;
+    PoseSample placed_;
+    bool hasPlaced_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// ModelRenderer: tints, the pose of the moment, and registration with the renderer.
+#include "platform/render/ModelRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+ModelRef FieldCodec<ModelRef>::parse(const Json& j, CompileContext& ctx, const JsonPath& path) {
+    if (j.is_null()) return {};
+    if (!j.is_string()) throw LoadError(path, "expected a model path like \"models/Name\", got " + describeJson(j));
+    const std::string resource = j.get<std::string>();
+    return ModelRef{ctx.loadModel(resource, path), resource};
+}
+
+const Animator* ModelRenderer::animator() const {
+    if (!animator_) animator_ = Ref<Animator>(object().getComponent<Animator>());
+    return animator_.get();
+}
+
+PoseSample ModelRenderer::poseSample() const {
+    PoseSample s;
+    const ModelAsset* m = asset();
+    const Animator* a = animator();
+    if (!m || !a) return s;
+    auto clipAt = [m](const AnimatorState& st, float seconds, float& time) -> const ModelClip* {
+        const int c = m->findClip(st.clip);
+        if (c < 0) return nullptr;
+        const ModelClip& clip = m->clips[c];
+        time = clipTime(clip, seconds * st.speed, st.loop);
+        return &clip;
+    };
+    s.clip = clipAt(a->settingsOf(a->state()), a->timeInState(), s.time);
+    s.weight = a->fadeWeight();
+    if (s.clip && s.weight < 1) s.from = clipAt(a->settingsOf(a->previousState()), a->timeInPrevious(), s.fromTime);
+    if (!s.from) {
+        s.weight = 1;
+        s.fromTime = 0;
+    }
+    return s;
+}
+
+const std::vector<glm::mat4>& ModelRenderer::nodeMatrices() const {
+    const ModelAsset* m = asset();
+    if (!m) {
+        matrices_.clear();
+        return matrices_;
+    }
+    const PoseSample s = poseSample();
+    if (hasPose_ && s == posed_ && matrices_.size() == m->nodes.size()) return matrices_;
+    samplePose(*m, s, pose_);
+    modelMatrices(*m, pose_, matrices_);
+    posed_ = s;
+    hasPose_ = true;
+    return matrices_;
+}
+
+glm::mat4 ModelRenderer::nodeMatrix(int node) const {
+    const ModelAsset* m = asset();
+    if (!m || node < 0 || static_cast<std::size_t>(node) >= m->nodes.size()) return glm::mat4(1);
+    const PoseSample s = poseSample();
+    if (hasPose_ && s == posed_ && matrices_.size() == m->nodes.size()) return matrices_[node];
+    return sampleNodeMatrix(*m, s, node);
+}
+
+ModelDraw ModelRenderer::draw() const {
+    ModelDraw d;
+    d.asset = asset();
+    d.world = transform().worldMatrix();
+    d.nodeMatrices = &nodeMatrices();
+    d.materialColors = &colors_;
+    d.castsShadow = castsShadow;
+    return d;
+}
+
+void ModelRenderer::onCreate() {
+    colors_.clear();
+    const ModelAsset* m = asset();
+    if (!m) return;
+    for (const ModelMaterial& mat : m->materials) colors_.push_back(mat.baseColor);
+    for (const MaterialTint& t : tints)
+        if (const int i = m->findMaterial(t.material); i >= 0) colors_[i] = t.color;
+}
+
+void ModelRenderer::onEnable() { engine().service<Renderer>().add(*this); }
+void ModelRenderer::onDisable() { engine().service<Renderer>().remove(*this); }
+
+RIDGELINE_COMPONENT(ModelRenderer)
+
+}  // namespace platform

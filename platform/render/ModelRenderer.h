@@ -1,0 +1,84 @@
+// ModelRenderer: shows a model file with its object's transform, its materials tinted by name
+// (`{"material": "Uniform", "color": "#a03a26"}`), posed by the clips its object's Animator plays.
+// The pose is worked out only when asked: by the renderer for each drawn frame, and by attach
+// points for their node's chain alone, so headless runs pose nothing they do not read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/render/ModelAsset.h"
+#include "platform/render/ModelPose.h"
+
+namespace platform {
+
+class Animator;
+
+// A loaded model file, named by resource path ("models/Soldier").
+struct ModelRef {
+    std::shared_ptr<const ModelAsset> asset;
+    std::string path;
+    explicit operator bool() const { return asset != nullptr; }
+};
+
+template <>
+struct FieldCodec<ModelRef> {
+    static ModelRef parse(const Json& j, CompileContext& ctx, const JsonPath& path);
+};
+
+struct MaterialTint {
+    std::string material;
+    Color color{1, 1, 1, 1};
+    static void describe(Fields<MaterialTint>& f) {
+        f.field("material", &MaterialTint::material);
+        f.field("color", &MaterialTint::color);
+    }
+};
+
+class ModelRenderer : public Component {
+public:
+    ModelRef model;
+    std::vector<MaterialTint> tints;  // replace the base colour of the materials they name
+    bool castsShadow = true;
+
+    const ModelAsset* asset() const { return model.asset.get(); }
+    // The moment of animation the pose shows now: the Animator's state's clip at its time, fading
+    // in over the last state's (the rest pose without an Animator or a clip of that name).
+    PoseSample poseSample() const;
+    // Every node's matrix in the model's space for the current pose, worked out at most once for
+    // each moment of animation.
+    const std::vector<glm::mat4>& nodeMatrices() const;
+    // One node's matrix in the model's space for the current pose, from its chain alone.
+    glm::mat4 nodeMatrix(int node) const;
+    // One colour per material, tints applied.
+    const std::vector<Color>& materialColors() const { return colors_; }
+    // This frame's draw of the model, posed now.
+    ModelDraw draw() const;
+
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    static void describe(Fields<ModelRenderer>& f) {
+        f.field("model", &ModelRenderer::model);
+        f.field("tints", &ModelRenderer::tints);
+        f.field("castsShadow", &ModelRenderer::castsShadow);
+    }
+
+private:
+    const Animator* animator() const;
+
+    mutable Ref<Animator> animator_;
+    std::vector<Color> colors_;
+    mutable std::vector<glm::mat4> matrices_;
+    mutable ModelPose pose_;
+    mutable PoseSample posed_;  // the moment matrices_ show
+    mutable bool hasPose_ = false;
+};
+
+}  // namespace platform

@@ -207,6 +207,7 @@ struct Bonus {
     std::string_view which{};
     std::string_view what{};
     std::optional<int> coins{};
+    std::optional<std::string_view> state{};  // "refused": the native side's answer
 };
 
 // The ads: a network's load or show step of a unit, a reward, or a video request.

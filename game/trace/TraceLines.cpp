@@ -152,6 +152,7 @@ void traceLine(platform::Engine& engine, const Bonus& e) {
     line<Bonus>(engine, [&] {
         json fields{{"which", e.which}, {"what", e.what}};
         if (e.coins) fields["coins"] = *e.coins;
+        if (e.state) fields["state"] = *e.state;
         return fields;
     });
 }

@@ -12,8 +12,11 @@ import json
 import math
 import os
 import random
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import looks  # noqa: E402
 
 ENEMIES = {
     # kind: (template, enemyType, maxHP, moveSpeed)
@@ -290,8 +293,8 @@ class Level:
                 px, pz = x + rng.uniform(-1.5, 1.5), z + rng.uniform(-1.5, 1.5)
                 if self.is_clear(px, pz, (w / 2 + 1, d / 2 + 1)) and rng.random() < 0.8:
                     buildings.append(box("Building", v(px, hgt / 2, pz), v(w, hgt, d), rng.choice(t["walls"])))
-                    if t.get("lamps") and rng.random() < 0.5:
-                        buildings.append(box("Window", v(px, hgt * 0.6, pz - d / 2 - 0.03), v(w * 0.5, 0.6, 0.05), "#ffd57a", collide=False))
+                    if t.get("lamps"):
+                        rng.random()  # the draw that once placed a lit window box, kept so that the layout after it stays
                 x += step
             z += step
         out.append({"name": "Buildings", "components": [{"type": "NavObstacle"}], "children": buildings})
@@ -305,7 +308,62 @@ class Level:
                 if self.is_clear(px, pz, (5, 5)):
                     props.append(box("Crate", v(px, 0.6, pz), [1.2, 1.2, 1.2], t["prop"], rotation=[0, round(rng.uniform(0, 90)), 0]))
         out.append({"name": "Props", "components": [{"type": "NavObstacle"}], "children": props})
-        return {"name": "World", "children": out}
+        out.append(self.scenery(buildings, (lo_x, hi_x, lo_z, hi_z)))
+        return looks.dress({"name": "World", "children": out}, self.theme)
+
+    def scenery(self, buildings, bounds):
+        """Trees, rocks and lamps where nobody walks or fights and no building stands: looks only,
+        with no collider, drawn from a generator of their own so that the layout never moves."""
+        look = looks.THEMES[self.theme]
+        rng = random.Random(self.n * 7919)
+        lo_x, hi_x, lo_z, hi_z = bounds
+        walk = [(x, z) for (x, z, r) in self.keep_clear if r == 4]  # the walk's points, every metre or so
+        spots = []
+        z = lo_z + 4
+        while z < hi_z - 4:
+            x = lo_x + 4
+            while x < hi_x - 4:
+                spots.append((x + rng.uniform(-2, 2), z + rng.uniform(-2, 2)))
+                x += 7
+            z += 7
+        rng.shuffle(spots)
+
+        def free(px, pz, r):
+            if not self.is_clear(px, pz, (r, r)):
+                return False
+            for bld in buildings:
+                (bx, _, bz), (sx, _, sz) = bld["position"], bld["scale"]
+                if abs(px - bx) < sx / 2 + r + 0.5 and abs(pz - bz) < sz / 2 + r + 0.5:
+                    return False
+            return True
+
+        things = []
+        kinds = look["trees"]
+        for px, pz in spots:
+            if len(things) >= look["tree_count"] or not kinds:
+                break
+            model = kinds[len(things) % len(kinds)]
+            w, _, d = looks.MODELS[model][0]
+            if free(px, pz, max(w, d) / 2):
+                things.append(self.thing(model, px, pz, rng.uniform(0, 360), rng.uniform(0.85, 1.2), look))
+        if look.get("lamps"):
+            lamps = []
+            for px, pz in spots:
+                near, (nx, nz) = min((math.hypot(px - nx, pz - nz), (nx, nz)) for nx, nz in walk)
+                apart = all(math.hypot(px - lx, pz - lz) > 10 for lx, lz in lamps)
+                if len(lamps) < 12 and near < 12 and apart and free(px, pz, 0.8):
+                    # The arm over the walk: the lamp's front towards the nearest point of it.
+                    things.append(self.thing("Lamp", px, pz, math.degrees(math.atan2(nx - px, nz - pz)), 1.0, look))
+                    lamps.append((px, pz))
+        return {"name": "Scenery", "children": things}
+
+    def thing(self, model, x, z, yaw, size, look):
+        tints = [("Light", "#fff6d0")] if model == "Lamp" else []
+        if model.startswith("Rock"):
+            tints = [("Stone", self.t["walls"][0])]
+        c = looks.renderer(model, tints)
+        return {"name": model, "position": v(x, 0, z), "rotation": [0, round(yaw, 1), 0], "scale": [round(size, 2)] * 3,
+                "components": [c]}
 
     def check_stands(self):
         """A soldier sent to a point inside a later stop's cover would run against it for ever."""

@@ -23,11 +23,15 @@ void BulletHole::StartBoom() {
     const auto found = engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask);
     if (!found.empty()) engine().log().line("BOMB " + found.front()->object().name());
     GoOff(*this, bombTemplate, centre, centre, found);
+    if (liveLook) liveLook->setActive(false);
+    if (spentLook) spentLook->setActive(true);
 }
 
 void BulletHole::describe(platform::Fields<BulletHole>& f) {
     f.field("destroyMask", &BulletHole::destroyMask);
     f.field("bombTemplate", &BulletHole::bombTemplate);
+    f.field("liveLook", &BulletHole::liveLook);
+    f.field("spentLook", &BulletHole::spentLook);
     f.op("StartBoom", &BulletHole::StartBoom);
 }
 

@@ -1,6 +1,7 @@
 // BulletHole: a kill zone. Soldiers and gun cars that touch its trigger die at once; its
 // StartBoom, bound to an event of the scene (its detonator's shot), goes off like an explosive
-// object: its effect, the bang and a shake, and every soldier within 4 m of it killed.
+// object: its effect, the bang and a shake, and every soldier within 4 m of it killed; then the
+// field shows its spent look in place of its live one.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -15,6 +16,8 @@ public:
 
     platform::LayerMask destroyMask;     // layers StartBoom searches
     platform::TemplateRef bombTemplate;  // the blast's effect, at the zone's centre
+    platform::Ref<platform::SceneObject> liveLook;   // hidden once it has gone off; may be empty
+    platform::Ref<platform::SceneObject> spentLook;  // shown once it has gone off; may be empty
 
     void StartBoom();
 

@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace game {
 
@@ -24,8 +25,9 @@ float EightBit(float c) { return std::nearbyint(platform::clamp01(c) * 255.0f); 
 void Explorer::onCreate() {
     health_ = totalHealth;
     mainRenderer = object().getComponent<platform::MeshRenderer>();
-    if (!mainRenderer)
-        engine().log().line("Explorer \"" + object().name() + "\": no MeshRenderer on its object; its hits do not flash");
+    if (!mainRenderer) modelRenderer_ = object().getComponent<platform::ModelRenderer>();
+    if (!mainRenderer && !modelRenderer_)
+        engine().log().line("Explorer \"" + object().name() + "\": no MeshRenderer or ModelRenderer on its object; its hits do not flash");
 }
 
 void Explorer::TakeDamage(platform::Vec3 location, platform::Vec3, float damage, platform::Ref<platform::Collider>,
@@ -38,6 +40,13 @@ void Explorer::TakeDamage(platform::Vec3 location, platform::Vec3, float damage,
 }
 
 platform::Routine Explorer::Flash() {
+    if (platform::ModelRenderer* model = modelRenderer_.get()) {
+        ++flashes_;
+        model->showFlat(Color{0, 0, 0, 1});
+        co_await platform::wait(kFlashTime);
+        if (--flashes_ == 0 && modelRenderer_) modelRenderer_->showFlat(std::nullopt);
+        co_return;
+    }
     platform::MeshRenderer* renderer = mainRenderer.get();
     if (!renderer) co_return;
     if (flashes_++ == 0) {

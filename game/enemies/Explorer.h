@@ -1,5 +1,5 @@
 // Explorer: an explosive object (a barrel). It takes hits like an enemy, flashes black for a
-// tenth of a second on each, and when its health runs out it explodes: an effect where the last
+// tenth of a second on each (its own MeshRenderer, or else its own ModelRenderer), and when its health runs out it explodes: an effect where the last
 // shot hit, a bang, a camera shake, and every living soldier within 4 m of it killed outright.
 #pragma once
 
@@ -14,6 +14,7 @@
 namespace platform {
 class Material;
 class MeshRenderer;
+class ModelRenderer;
 }  // namespace platform
 
 namespace game {
@@ -45,6 +46,7 @@ private:
     float health_ = 0;
     platform::Vec3 hitPosition{0.f};
     platform::Ref<platform::MeshRenderer> mainRenderer;
+    platform::Ref<platform::ModelRenderer> modelRenderer_;
     // While flashes overlap, the look from before the first one, which the last one gives back.
     int flashes_ = 0;
     std::shared_ptr<platform::Material> savedMaterial_;

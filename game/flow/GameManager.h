@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "game/flow/GameState.h"
@@ -85,6 +86,8 @@ public:
     void X5Reward();
     void X5RewardBtn();
     platform::Routine ShowVideoCbk(std::function<void()> action);
+    // The rewarded bonuses whose request waits for its answer (see RequestRewardedVideo).
+    std::set<std::string, std::less<>> pendingBonuses;
 
     void onCreate() override;
     void onUpdate() override;

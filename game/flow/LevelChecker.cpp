@@ -262,8 +262,8 @@ private:
         const auto has = [&comps](const char* type) {
             return std::any_of(comps.begin(), comps.end(), [type](const Json& c) { return c.is_object() && c.value("type", "") == type; });
         };
-        if (const ComponentEntry barrel = component(*o.json, o.path, "Explorer"); barrel && !has("MeshRenderer"))
-            problem(barrel.path, "an explosive object (Explorer) needs a MeshRenderer on its own object");
+        if (const ComponentEntry barrel = component(*o.json, o.path, "Explorer"); barrel && !has("MeshRenderer") && !has("ModelRenderer"))
+            problem(barrel.path, "an explosive object (Explorer) needs a MeshRenderer or a ModelRenderer on its own object");
         const bool trigger = std::any_of(comps.begin(), comps.end(), [](const Json& c) { return c.is_object() && c.value("isTrigger", false); });
         if (const ComponentEntry zone = component(*o.json, o.path, "BulletHole"); zone && !trigger)
             problem(zone.path, "a kill zone (BulletHole) needs a trigger collider on its own object");

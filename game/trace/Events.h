@@ -201,7 +201,8 @@ struct Screen {
     std::string_view which{};
 };
 
-// A rewarded bonus was asked for ("request") or given ("granted"; the x5's with its coins).
+// A rewarded bonus was asked for ("request"), asked for again while its request waits
+// ("refused"), or given ("granted"; the x5's with its coins).
 struct Bonus {
     static constexpr std::string_view kType = "bonus";
     std::string_view which{};

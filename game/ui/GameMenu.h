@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     void GetHatRW();
     void GetShieldRW();
     platform::Routine ShowVideoCbk(std::function<void()> action);
+    // The rewarded bonuses whose request waits for its answer (see RequestRewardedVideo).
+    std::set<std::string, std::less<>> pendingBonuses;
     static constexpr int kBonusCoins = 100;
 
     // The panel's close control (no reward): ShowSupply(false).

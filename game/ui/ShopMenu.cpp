@@ -75,22 +75,29 @@ void ShopMenu::SelectGun(int index) {
     TraceShop("select");
 }
 
-// The buy button shows only on offers not owned yet, so nothing here checks ownership. The
-// price off the balance and the gun owned are saved together or not at all.
+// The price off the balance and the gun owned are saved together or not at all. Ownership is
+// read in the same save: another game on the same data may have bought the gun since the buy
+// button showed, and its price is not taken twice.
 void ShopMenu::UnlockGun() {
     ShopItem* offer = Selected();
     if (!offer) return;
     const int p = offer->price;
-    bool paid = false;
+    bool paid = false, owned = false;
     engine().store().update([&](platform::StoreTransaction& tx) {
+        owned = tx.get(SaveKeys::Gun(offer->index)) == 1;
         const int c = tx.get(SaveKeys::Coin);
-        if (c < p) return;
+        if (owned || c < p) return;
         // A balance exactly equal to the price is enough and leaves 0.
         // The store's add holds the balance at the 32-bit limits; only INT_MIN has no negation.
         tx.add(SaveKeys::Coin, -std::max(p, -INT_MAX));
         offer->SetUnlock(tx, 1);
         paid = true;
     });
+    if (owned) {
+        UpdateCoinText();
+        SelectGun(currentGunIndex);
+        return;
+    }
     if (!paid) {
         if (tipsText) tipsText->setEnabled(true);
         // Each failed press schedules its own call; the first one due hides the tip.

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <system_error>
 
 #include "platform/core/KeptFiles.h"
+#include "platform/nav/NavTileCheck.h"
 
 namespace platform {
 namespace {
@@ -102,7 +105,7 @@ NavMesh NavBakeCache::bake(const NavGeometry& geometry, const NavBakeSettings& s
             return mesh;
         }
     }
-    if (const auto tile = read(key)) {
+    if (const auto tile = read(key, geometry)) {
         NavMesh mesh = loadNavTile(*tile, settings, problem);
         if (!mesh.empty()) {
             ++counts_.fromDisk;
@@ -136,7 +139,7 @@ void NavBakeCache::keep(std::uint64_t key, std::shared_ptr<const NavTile> tile) 
     if (memory_.size() > kMemoryEntries) memory_.pop_back();
 }
 
-std::shared_ptr<const NavTile> NavBakeCache::read(std::uint64_t key) {
+std::shared_ptr<const NavTile> NavBakeCache::read(std::uint64_t key, const NavGeometry& geometry) {
     const fs::path file = fileOf(key);
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
@@ -161,6 +164,13 @@ std::shared_ptr<const NavTile> NavBakeCache::read(std::uint64_t key) {
     if (!in.read(reinterpret_cast<char*>(tile->data()), static_cast<std::streamsize>(tile->size())))
         return damaged("cut short");
     if (checksumOf(*tile) != header.checksum) return damaged("its checksum does not match");
+    Vec3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
+    const std::vector<float>& v = geometry.vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        low = {std::min(low.x, v[i]), std::min(low.y, v[i + 1]), std::min(low.z, v[i + 2])};
+        high = {std::max(high.x, v[i]), std::max(high.y, v[i + 1]), std::max(high.z, v[i + 2])};
+    }
+    if (const std::string problem = navTileProblem(*tile, low, high); !problem.empty()) return damaged(problem);
     return tile;
 }
 

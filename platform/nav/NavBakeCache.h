@@ -46,7 +46,7 @@ public:
 private:
     std::shared_ptr<const NavTile> fromMemory(std::uint64_t key);
     void keep(std::uint64_t key, std::shared_ptr<const NavTile> tile);
-    std::shared_ptr<const NavTile> read(std::uint64_t key);
+    std::shared_ptr<const NavTile> read(std::uint64_t key, const NavGeometry& geometry);
     void write(std::uint64_t key, const NavTile& tile);
 
     std::filesystem::path dir_;

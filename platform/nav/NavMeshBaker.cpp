@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <Recast.h>
 
 #include "platform/nav/NavBakeInput.h"
+#include "platform/nav/NavTileCheck.h"
 #include "platform/nav/NavMeshImpl.h"
 
 namespace platform {
@@ -189,6 +191,16 @@ bool bakeNavTile(const NavGeometry& geometry, const NavBakeSettings& settings, N
     }
     return p.toTile(settings, tile, problem);
 }
+
+// The tile check reads Detour's layout with sizes of its own.
+static_assert(navtile::kMagic == DT_NAVMESH_MAGIC && navtile::kVersion == DT_NAVMESH_VERSION);
+static_assert(navtile::kVertsPerPolygon == DT_VERTS_PER_POLYGON);
+static_assert(navtile::kHeaderSize == sizeof(dtMeshHeader) && navtile::kPolySize == sizeof(dtPoly));
+static_assert(navtile::kLinkSize == sizeof(dtLink) && navtile::kDetailMeshSize == sizeof(dtPolyDetail));
+static_assert(navtile::kBvNodeSize == sizeof(dtBVNode) && navtile::kOffMeshSize == sizeof(dtOffMeshConnection));
+static_assert(offsetof(dtMeshHeader, polyCount) == 24 && offsetof(dtMeshHeader, bmin) == 72);
+static_assert(offsetof(dtPoly, verts) == 4 && offsetof(dtPoly, vertCount) == 30 && offsetof(dtBVNode, i) == 12);
+static_assert(offsetof(dtPolyDetail, vertCount) == 8);
 
 NavMesh loadNavTile(const NavTile& tile, const NavBakeSettings& settings, std::string& problem) {
     const std::string bad = checkBakeSettings(settings);

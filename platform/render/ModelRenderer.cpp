@@ -76,11 +76,14 @@ ModelDraw ModelRenderer::draw() const {
     return d;
 }
 
-void ModelRenderer::onCreate() {
+void ModelRenderer::onCreate() { showFlat(std::nullopt); }
+
+void ModelRenderer::showFlat(std::optional<Color> color) {
     colors_.clear();
     const ModelAsset* m = asset();
     if (!m) return;
-    for (const ModelMaterial& mat : m->materials) colors_.push_back(mat.baseColor);
+    for (const ModelMaterial& mat : m->materials) colors_.push_back(color ? *color : mat.baseColor);
+    if (color) return;
     for (const MaterialTint& t : tints)
         if (const int i = m->findMaterial(t.material); i >= 0) colors_[i] = t.color;
 }

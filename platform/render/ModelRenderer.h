@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     glm::mat4 nodeMatrix(int node) const;
     // One colour per material, tints applied.
     const std::vector<Color>& materialColors() const { return colors_; }
+    // Every material in one colour (a hit's flash), or with no colour given the tinted ones again.
+    void showFlat(std::optional<Color> color);
     // This frame's draw of the model, posed now.
     ModelDraw draw() const;
 

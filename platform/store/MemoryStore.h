@@ -12,13 +12,16 @@ namespace platform {
 
 class MemoryStore final : public SettingsStore {
 public:
+    using Values = std::map<std::string, int, std::less<>>;
+
+    explicit MemoryStore(Values values = {}) : values_(std::move(values)) {}
+
     int get(std::string_view key) const override;
     void set(std::string_view key, int value) override;
     bool has(std::string_view key) const override;
     void update(const std::function<void(StoreTransaction&)>& body) override;
 
 private:
-    using Values = std::map<std::string, int, std::less<>>;
     class Transaction;
 
     Values values_;

@@ -38,8 +38,15 @@ struct SqliteFailure {
 
 class SqliteConnection {
 public:
-    // Opens read-write, creating the file when missing. Throws SqliteFailure.
-    explicit SqliteConnection(const std::filesystem::path& file);
+    enum class Mode {
+        ReadWrite,  // creating the file when missing
+        ReadOnly,
+        // Read as a file no one changes: a write-ahead-log file that may not be written has no
+        // shared-memory index to read it through otherwise.
+        Immutable,
+    };
+    // Throws SqliteFailure.
+    explicit SqliteConnection(const std::filesystem::path& file, Mode mode = Mode::ReadWrite);
 
     sqlite3* handle() const { return db_.get(); }
     // Runs SQL that takes no parameters (pragmas, fixed DDL). Throws SqliteFailure.

@@ -342,10 +342,13 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
     const bool existed = taken(file);
     std::error_code ec;
     if (existed && !fs::is_regular_file(file, ec)) throw Unusable{"it is not a regular file"};
+    // Intact but not ours to write: read, never set aside (which would lose the progress).
+    if (existed && ::access(file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        throw StoreReadOnly(file.string() + " is read-only");
     try {
         SqliteConnection db(file);
         sqlite3_busy_timeout(db.handle(), kBusyWaitMs);
-        if (sqlite3_db_readonly(db.handle(), "main") == 1) throw Unusable{"it is read-only"};
+        if (sqlite3_db_readonly(db.handle(), "main") == 1) throw StoreReadOnly(file.string() + " is read-only");
         const std::string check = db.queryText("PRAGMA quick_check(1)");
         if (check != "ok") throw Unusable{"it failed its integrity check: " + check};
         // Each commit is synced before set() returns, so neither a killed process nor a power
@@ -452,5 +455,35 @@ void SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
 }
 
 const fs::path& SqliteStore::path() const { return impl_->file; }
+
+namespace {
+
+std::map<std::string, int, std::less<>> readAllIn(const SqliteConnection& db) {
+    sqlite3_busy_timeout(db.handle(), kBusyWaitMs);
+    if (needsTable(db)) return {};
+    // The value first: readValue reads the first column.
+    const Statement all = db.prepare("SELECT value, key FROM settings");
+    std::map<std::string, int, std::less<>> values;
+    int rc;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) values[text(all.get(), 1)] = readValue(all.get()).value;
+    if (rc != SQLITE_DONE) db.fail(rc);
+    return values;
+}
+
+}  // namespace
+
+std::map<std::string, int, std::less<>> SqliteStore::readAll(const fs::path& file) {
+    try {
+        try {
+            return readAllIn(SqliteConnection(file, SqliteConnection::Mode::ReadOnly));
+        } catch (const SqliteFailure&) {
+            return readAllIn(SqliteConnection(file, SqliteConnection::Mode::Immutable));
+        }
+    } catch (const SqliteFailure& failure) {
+        throw StoreError("cannot read " + file.string() + ": " + failure.reason);
+    } catch (const Unusable& unusable) {
+        throw StoreError("cannot read " + file.string() + ": " + unusable.reason);
+    }
+}
 
 }  // namespace platform

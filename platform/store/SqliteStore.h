@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreLog.h"
@@ -20,9 +22,10 @@ public:
     static constexpr const char* kFileName = "settings.db";
 
     // Opens or creates the store file. A file that cannot serve as the store (not a database,
-    // damaged, read-only, a directory, a foreign schema) is set aside under a new name, one line
-    // says so, and a fresh empty file takes its place. Throws StoreError when no usable file can
-    // be had (out of space, locked by another program, the set-aside impossible).
+    // damaged, a directory, a foreign schema) is set aside under a new name, one line says so,
+    // and a fresh empty file takes its place. Throws StoreReadOnly for a file that may not be
+    // written, and StoreError when no usable file can be had (out of space, locked by another
+    // program, the set-aside impossible).
     SqliteStore(const std::filesystem::path& file, StoreLog log);
     ~SqliteStore() override;
     SqliteStore(SqliteStore&&) noexcept;
@@ -37,6 +40,10 @@ public:
     void update(const std::function<void(StoreTransaction&)>& body) override;
 
     const std::filesystem::path& path() const;
+
+    // Every key of a store file that may only be read, each value read as get() reads it.
+    // Throws StoreError when the file cannot be read as the store.
+    static std::map<std::string, int, std::less<>> readAll(const std::filesystem::path& file);
 
 private:
     struct Impl;

@@ -10,4 +10,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The store file is there and intact but may not be written (its permissions, a read-only
+// disk): it is read, never set aside.
+class StoreReadOnly : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 }  // namespace platform

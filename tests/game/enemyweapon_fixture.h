@@ -30,6 +30,9 @@ struct TemplatesOnlyAssets {
         std::filesystem::create_directories(dir);
         std::filesystem::create_directory_symlink(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "templates",
                                                   dir / "templates");
+        // The templates show models.
+        std::filesystem::create_directory_symlink(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "models",
+                                                  dir / "models");
     }
     ~TemplatesOnlyAssets() {
         std::error_code ec;

@@ -1,11 +1,12 @@
 // Explosive objects, kill zones and gun cars on a fixture level: how many hits a barrel takes,
 // its flash, the blast's reach and what it spares, the counts and the next wave after blast
-// kills, the kill zone's contact and blast (which goes off as a barrel's does), and a gun car that
-// fires on after the win.
+// kills, the kill zone's contact and blast (which goes off as a barrel's does, then shows its spent
+// look), and a gun car that fires on after the win.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -275,6 +277,32 @@ TEST_F(Explosives, EveryHitFlashesBlackForATenthAndTheColourComesBackExactly) {
     EXPECT_EQ(renderer->drawColor(), before) << "#c83c28 is whole eighths already: it comes back exactly";
 }
 
+TEST_F(Explosives, AModelBarrelFlashesEveryMaterialBlackAndGetsItsTintsBack) {
+    std::filesystem::create_directories(assets.dir() / "models");
+    std::filesystem::copy_file(std::string(RIDGELINE_TEST_DATA) + "/models/Fixture.glb", assets.dir() / "models/Fixture.glb");
+    Json barrel = Barrel("Barrel", {0, 0.6f, 10});
+    barrel["components"][0] = {{"type", "ModelRenderer"}, {"model", "models/Fixture"}};
+    Play({{"templates/Trooper", "Soldier", {20, 0, 20}}}, {barrel});
+    auto* model = game->find("Level1/Barrel")->getComponent<platform::ModelRenderer>();
+    ASSERT_TRUE(model && model->asset());
+    const std::vector<platform::Color> before = model->materialColors();
+    ASSERT_GE(before.size(), 2u);
+    model->tints = {{model->asset()->materials[0].name, platform::Color{0.25f, 0.5f, 1, 1}}};
+    model->showFlat(std::nullopt);
+    const std::vector<platform::Color> tinted = model->materialColors();
+    const std::vector<platform::Color> black(before.size(), platform::Color{0, 0, 0, 1});
+    Shoot("Level1/Barrel", 10);
+    EXPECT_EQ(model->materialColors(), black);
+    game->runFor(0.05);
+    Shoot("Level1/Barrel", 10);  // a second flash while the first runs
+    game->runFor(0.07);
+    EXPECT_EQ(model->materialColors(), black) << "black until the later flash ends";
+    game->runFor(0.05);
+    EXPECT_EQ(model->materialColors(), tinted);
+    EXPECT_EQ(tinted[0], (platform::Color{0.25f, 0.5f, 1, 1}));
+    EXPECT_EQ(tinted[1], before[1]);
+}
+
 TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     // The pit stands on the first trooper from the start; the trap waits above the car.
     Play({{"templates/TestCar", "CarWithGun", {10, 0, 12}}, {"templates/Trooper", "Soldier", {-8, 0.6f, 12}},
@@ -302,6 +330,26 @@ TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
     EXPECT_TRUE(Dead(2)) << "3.7 m from the pit";
     EXPECT_EQ(Events("enemy_dead").back()["how"], "blast");
+}
+
+TEST_F(Explosives, AZoneThatHasGoneOffShowsItsSpentLookInPlaceOfItsLiveOne) {
+    Json pit = Zone("Pit", {-15, 1, 0}, 1);
+    pit["components"][1]["liveLook"] = "#pitLive";
+    pit["components"][1]["spentLook"] = "#pitSpent";
+    pit["children"] = Json::array({{{"id", "pitLive"}, {"name", "Live"}},
+                                   {{"id", "pitSpent"}, {"name", "Spent"}, {"active", false}}});
+    Play({{"templates/Trooper", "Soldier", {20, 0.6f, 0}}}, {pit, Zone("Bare", {15, 1, 0}, 1)});
+    platform::SceneObject* liveLook = game->find("Level1/Pit/Live");
+    platform::SceneObject* spentLook = game->find("Level1/Pit/Spent");
+    ASSERT_TRUE(liveLook && spentLook);
+    game->step();
+    EXPECT_TRUE(liveLook->activeSelf());
+    EXPECT_FALSE(spentLook->activeSelf()) << "live until it goes off";
+    game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
+    EXPECT_FALSE(liveLook->activeSelf());
+    EXPECT_TRUE(spentLook->activeSelf());
+    game->find("Level1/Bare")->getComponent<game::BulletHole>()->StartBoom();  // a zone with no looks goes off all the same
+    EXPECT_EQ(Events("explosion").size(), 2u);
 }
 
 TEST_F(Explosives, AZoneBlastGoesOffLikeABarrelsWithItsEffectBangAndShakeEvenWithNobodyInReach) {

@@ -33,6 +33,7 @@ public:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "levels");
         fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", dir_ / "templates", fs::copy_options::recursive);
+        fs::create_directory_symlink(fs::path(RIDGELINE_SOURCE_ASSETS) / "models", dir_ / "models");
         std::ifstream in(fs::path(RIDGELINE_TEST_DATA) / "levels/Reach.json");
         std::stringstream s;
         s << in.rdbuf();

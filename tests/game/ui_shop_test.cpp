@@ -328,6 +328,24 @@ TEST_F(UiShop, SpendingDownToZeroGivesTheStartingCoinsAgainInTheNextScene) {
     EXPECT_EQ(Button(), "equip 装备") << "the purchase was kept";
 }
 
+// Another game on the same data buys the gun while this shop still offers it: the buy here
+// finds it owned and takes no second price.
+TEST_F(UiShop, AGunBoughtMeanwhileByAnotherGameIsNotPaidTwice) {
+    Start([](platform::SettingsStore& s) { s.set(SaveKeys::Coin, 2000); });
+    OpenShop();
+    Offer(1);
+    ASSERT_EQ(Button(), "buy 500");
+    store().update([](platform::StoreTransaction& other) {
+        other.add(SaveKeys::Coin, -500);
+        other.set(SaveKeys::Gun(1), 1);
+    });
+    Buy();
+    EXPECT_EQ(store().get(SaveKeys::Coin), 1500);
+    EXPECT_EQ(Button(), "equip 装备");
+    EXPECT_EQ(Text(shop().coinText), "1500");
+    EXPECT_FALSE(TipShown());
+}
+
 TEST_F(UiShop, AnOfferThatNamesNoCatalogueGunIsNotOffered) {
     Start([](platform::SettingsStore& s) { s.set(SaveKeys::Coin, 2000); });
     platform::CaptureLog log(engine().log());

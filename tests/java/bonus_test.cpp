@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/services/Sdk.h"
 #include "game/trace/Trace.h"
@@ -179,12 +180,13 @@ TEST_F(Bonus, FiveTimesTheRewardOnTopOfTheWinAndTheNextLevel) {
     ASSERT_TRUE(Shown("GameWin"));
     ASSERT_EQ(store().get("Coin"), 50);
     ASSERT_EQ(store().get("CurrentLevel"), 4);
-    game::GameManager* before = game::GameManager::instance;
+    const platform::Ref<game::GameManager> before(&gm());  // empty once its scene has gone
     gm().X5Reward();
     StepUntilAnswered();
     engine().runFor(0.15);
     EXPECT_EQ(store().get("Coin"), 300);
-    EXPECT_NE(game::GameManager::instance, before) << "the scene was loaded again";
+    EXPECT_FALSE(before) << "the scene was loaded again";
+    EXPECT_NE(game::GameManager::instance, nullptr);
     EXPECT_EQ(store().get("CurrentLevel"), 4);
 }
 
@@ -206,19 +208,35 @@ TEST_F(Bonus, ACoinGrantAfterThePanelWasClosedDoesNotStartTheSegmentAgain) {
     EXPECT_EQ(gm().currentGameState, GAME_STATE::SHOOTING);
 }
 
-TEST_F(Bonus, EachSuccessGrantsOnceAndEachPressIsItsOwnRequest) {
+// Taps before the answer do nothing (three taps are one request and 100 coins); once answered,
+// the next tap is a request of its own. The other bonuses' entries likewise.
+TEST_F(Bonus, APendingRequestTakesNoFurtherTapsUntilItIsAnswered) {
     javatest::ConfigureSdk(1, true, 0, 10);
     StartWithTrace(0);
+    std::vector<std::string> bonusEvents;
+    game::addTraceListener(engine(), [&](std::string_view type, const nlohmann::json& f) {
+        if (type == "bonus") bonusEvents.push_back(f["which"].get<std::string>() + " " + f["what"].get<std::string>());
+    });
+    OpenSupplyPanel();
+    for (int tap = 0; tap < 3; ++tap) Tap("GameMenu/SupplyPanel/CoinBonusButton");
+    hud().GetHat();
+    hud().GetHat();
+    EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo,showVideo");
+    ASSERT_TRUE(javatest::WaitFor([&] {
+        engine().step();
+        return store().get("Coin") == 100 && supply().hasHat == 1;
+    }));
+    engine().runFor(0.5);
+    EXPECT_EQ(store().get("Coin"), 100);
+    EXPECT_EQ(bonusEvents, (std::vector<std::string>{"coin request", "coin refused", "coin refused", "hat request",
+                                                     "hat refused", "coin granted", "hat granted"}));
     OpenSupplyPanel();
     hud().GetCoin();
-    hud().GetCoin();
-    EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo,showVideo");
+    EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo");
     ASSERT_TRUE(javatest::WaitFor([&] {
         engine().step();
         return store().get("Coin") == 200;
     }));
-    engine().runFor(0.5);
-    EXPECT_EQ(store().get("Coin"), 200);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +36,30 @@ NavMesh plainBake(const NavGeometry& g) {
 }
 
 std::vector<Vec3> pathAcross(const NavMesh& mesh) { return mesh.findPath({0, 0, -6}, {0, 0, 6}); }
+
+// A cache file: its header, then the tile (the navigation library's header first, then its
+// vertices); the header's checksum is of the tile's bytes.
+constexpr std::size_t kTileAt = 40;
+constexpr std::size_t kChecksumAt = 32;
+
+// Writes `value` at `offset` and puts the checksum right again, as a forger would.
+template <class T>
+void forge(std::vector<char>& bytes, std::size_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (std::size_t i = kTileAt; i < bytes.size(); ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 0x100000001b3ull;
+    }
+    std::memcpy(bytes.data() + kChecksumAt, &hash, sizeof hash);
+}
+
+// Where the tile's polygons start: after its header and its vertices (12 bytes each).
+std::size_t polygonsAt(const std::vector<char>& bytes) {
+    std::int32_t vertices = 0;
+    std::memcpy(&vertices, bytes.data() + kTileAt + 28, sizeof vertices);
+    return kTileAt + 100 + 12 * static_cast<std::size_t>(vertices);
+}
 
 class NavCache : public ::testing::Test {
 protected:
@@ -103,6 +129,16 @@ TEST_F(NavCache, DamagedOrStaleFileIsIgnoredWithALineAndWrittenAgain) {
         {"one byte changed", [](std::vector<char>& b) { b[b.size() - 7] ^= 0x5a; }, "is damaged (its checksum does not match)"},
         {"not ours", [](std::vector<char>& b) { b.assign(200, 'x'); }, "is damaged (not a navigation cache file)"},
         {"another key", [](std::vector<char>& b) { b[16] ^= 1; }, "was made for other ground or bake settings"},
+        // Forged tiles whose checksum is good: their counts are read before the navigation
+        // library trusts them.
+        {"a vertex count past the tile",
+         [](std::vector<char>& b) { forge(b, kTileAt + 28, std::int32_t{0x7fffff}); }, "is damaged (its tile's counts (6 polygons, 8388607 vertices) do not fit its"},
+        {"a polygon corner past the vertices",
+         [](std::vector<char>& b) { forge(b, polygonsAt(b) + 4, std::uint16_t{0xfffe}); }, "is damaged (its tile has a polygon whose corner is no vertex)"},
+        {"bounds moved off the ground", [](std::vector<char>& b) { forge(b, kTileAt + 72, 500.0f); },
+         "is damaged (its tile's bounds lie outside the ground"},
+        {"a vertex off the ground", [](std::vector<char>& b) { forge(b, kTileAt + 100, -900.0f); },
+         "is damaged (its tile has a vertex outside its bounds)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,6 +160,39 @@ TEST_F(DamagedStore, NoUsableFileFallsBackToMemoryWithALine) {
     EXPECT_EQ(bytesOf(blocked), "a file where the data directory should be");
 }
 
+// An intact file that may not be written is read, never set aside: the progress stays, and one
+// line says that this run saves nothing. Run by a user the file's mode bars (root writes
+// anything), in a child of its own.
+TEST_F(DamagedStore, AReadOnlyFileIsReadAndNeverSetAside) {
+    {
+        SqliteStore store(file(), nullptr);
+        store.set("CurrentLevel", 3);
+        store.set("Coin", 740);
+    }
+    const std::string original = bytesOf(file());
+    fs::permissions(file().parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        const auto store = platform::openSettingsStore(file().parent_path(), log());
+        if (store->get("CurrentLevel") != 3 || store->get("Coin") != 740) _exit(11);
+        store->set("Coin", 800);  // kept for the run
+        if (store->get("Coin") != 800) _exit(12);
+        if (lines_.size() != 1 || lines_[0].find("is read-only: its progress is read, and nothing of this run will be saved") ==
+                                      std::string::npos)
+            _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << WEXITSTATUS(status);
+    EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_EQ(bytesOf(file()), original);
+}
+
 // Games started at the same moment on one data dir, each opening the store and saving a key of
 // its own: none may take another's fresh or repaired file for damage, and every key must land in
 // the one file they all end up sharing. Returns the lines the openers logged.

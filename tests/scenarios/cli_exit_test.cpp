@@ -139,6 +139,7 @@ TEST_F(GameBinary, CheckLevelsAndInputRefuseBadFilesAtTheirPlace) {
     fs::create_directories(assets / "levels");
     fs::create_directories(assets / "scenes");
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", assets / "templates", fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::path(RIDGELINE_SOURCE_ASSETS) / "models", assets / "models");
     std::ifstream shipped(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels" / "Level1.json");
     const std::string level1{std::istreambuf_iterator<char>(shipped), {}};
     std::string weak = level1;

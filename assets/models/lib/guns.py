@@ -93,7 +93,7 @@ def paint(kind, base, seed, size=TEXTURE_SIZE, dark=None):
         rgb = rgb * (1 - wear[..., None] * 0.4) + wear[..., None] * 0.4 * np.array([0.72, 0.74, 0.76])
     elif kind == "polymer":
         # Moulded plastic: fine stipple over a gentle cloud.
-        stipple = rng.random((size, size))
+        stipple = fractal(size, max(4, size // 4), 1, rng)
         t = 0.6 * n + 0.4 * stipple
         rgb = mix(dark, base, t)
     elif kind == "wood":
@@ -104,7 +104,7 @@ def paint(kind, base, seed, size=TEXTURE_SIZE, dark=None):
         t = 0.5 + 0.35 * rings + 0.3 * (streaks(size, 48, rng) - 0.5)
         rgb = mix(dark, base, np.clip(t, 0, 1))
     elif kind == "rubber":
-        rgb = mix(dark, base, 0.7 * n + 0.3 * rng.random((size, size)))
+        rgb = mix(dark, base, 0.7 * n + 0.3 * fractal(size, max(4, size // 4), 1, rng))
     elif kind == "paint":
         # Painted sheet: soft blotches, a little dust, chipped to dark metal here and there.
         t = np.clip(0.35 + 0.65 * n, 0, 1)
@@ -136,17 +136,8 @@ def paint(kind, base, seed, size=TEXTURE_SIZE, dark=None):
         rgb = mix(dark, base, np.clip(0.6 * twist + 0.4 * n, 0, 1))
     else:
         raise ValueError("unknown surface kind " + kind)
-    return np.clip(rgb, 0, 1)
-
-
-def add_stencil(rgb, text_mask_fn, colour):
-    """Paints `colour` where text_mask_fn(u, v) (arrays in 0..1) is true."""
-    size = rgb.shape[0]
-    u = (np.arange(size)[None, :] + 0.5) / size * np.ones((size, 1))
-    v = (np.arange(size)[:, None] + 0.5) / size * np.ones((1, size))
-    m = text_mask_fn(u, v)
-    rgb[m] = np.asarray(colour)
-    return rgb
+    # 32 levels a channel: no visible banding under the noise, and the PNG packs far smaller.
+    return np.round(np.clip(rgb, 0, 1) * 31) / 31
 
 
 def image(name, rgb):
@@ -421,7 +412,7 @@ def gun_materials(seed=1):
         "steel": material("Steel", paint("metal", "#8c9198", seed + 1, dark="#4b4f55", size=t), metallic=0.6, roughness=0.4),
         "polymer": material("Polymer", paint("polymer", "#34363a", seed + 2, dark="#1b1c1e", size=t), roughness=0.8),
         "wood": material("Wood", paint("wood", "#8a5630", seed + 3, dark="#4e2c14", size=t), roughness=0.65),
-        "olive": material("Olive", paint("paint", "#5d6a3c", seed + 4, size=t), roughness=0.75),
+        "olive": material("Olive", paint("paint", "#74834a", seed + 4, size=t), roughness=0.75),
         "tan": material("Tan", paint("polymer", "#9c8a66", seed + 5, dark="#6c5c40", size=t), roughness=0.8),
         "glass": material("Lens", paint("glass", "#6fb6e8", seed + 6, dark="#1d3a5a", size=t), metallic=0.2, roughness=0.1),
     }

@@ -193,6 +193,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::IsMember({"complete", "skip", "fail"}));
     cli.add_option("--ad-seconds", o.adSeconds, "How long a simulated video plays (default 5)")
         ->check(kFinite & CLI::Range(0.0f, 600.0f));
+    cli.add_option("--bake-levels", o.bakeLevelsDir,
+                   "Bake every level's navigation mesh into this folder (the bakes shipped in assets/nav) and exit");
     cli.add_flag("--check-levels", o.checkLevels, "Check every level file against the level data limits and exit (2 on a problem)");
 
     try {
@@ -208,7 +210,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     };
     // An empty path given on purpose would silently mean the default, or nothing.
-    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--record", "--screenshot", "--report"})
+    for (const char* name : {"--data-dir", "--cache-dir", "--assets", "--scene", "--trace", "--input", "--record", "--screenshot", "--report", "--bake-levels"})
         if (cli.count(name) && cli.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": expected a path, got an empty one");
     if (!frames.empty()) {

@@ -31,6 +31,7 @@ struct Options {
     std::filesystem::path inputFile;    // timed pointer actions, or a recorded session, instead of the player's
     std::filesystem::path recordFile;   // windowed: the session's pointer, frame by frame, for --input
     bool checkLevels = false;           // check every level file and exit
+    std::filesystem::path bakeLevelsDir; // bake every level's navigation mesh into this folder and exit
     std::filesystem::path screenshot;   // windowed: write this PNG of the frame at `screenshotAt`, then exit
     double screenshotAt = 0;            // simulated seconds
     bool autoplay = false;              // the bot plays through the scripted pointer

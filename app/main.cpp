@@ -18,7 +18,9 @@
 #include "platform/java/JavaVm.h"
 #include "platform/nav/NavBakeCache.h"
 #include "platform/render/WindowLoop.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/OpenSettingsStore.h"
 #include "platform/store/StoreError.h"
 #include "platform/trace/InputRecording.h"
@@ -151,6 +153,38 @@ bool levelFailed() {
     return true;
 }
 
+// --bake-levels DIR: bakes every level's navigation mesh into DIR, the bakes that ship with the
+// game, in place of the ones there. 0, or 2 after a line for a level that would not bake.
+int bakeLevels(const app::Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(o.bakeLevelsDir, ec);
+    for (const auto& e : fs::directory_iterator(o.bakeLevelsDir, ec))
+        if (e.path().filename().string().rfind("navmesh-", 0) == 0) fs::remove(e.path(), ec);
+    if (ec) {
+        std::fprintf(stderr, "--bake-levels: %s: %s\n", o.bakeLevelsDir.string().c_str(), ec.message().c_str());
+        return 2;
+    }
+    for (int level = 1, last = 1; level <= last; ++level) {
+        platform::EngineConfig config;
+        config.assetsDir = o.assetsDir;
+        config.cacheDir = o.bakeLevelsDir;
+        platform::Engine engine(config);
+        engine.setStore(std::make_shared<platform::MemoryStore>());
+        engine.store().set(game::SaveKeys::CurrentLevel, level);
+        if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
+        engine.step();
+        const auto& nav = engine.service<platform::NavWorld>();
+        if (nav.cache().counts().baked != 1) {
+            std::fprintf(stderr, "--bake-levels: level %d baked no navigation mesh\n", level);
+            return 2;
+        }
+        last = game::GameManager::instance->totalLevel;
+        std::printf("level %d: %s\n", level, nav.cache().fileOf(nav.cache().lastKey()).filename().string().c_str());
+    }
+    return 0;
+}
+
 // Headless at the fixed frame time, or at a recorded session's own steps until it ends.
 int runHeadless(platform::Engine& engine, const app::Options& o, app::AutoplayRun* autoplay,
                 const std::vector<float>* steps) {
@@ -201,6 +235,7 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     const app::Options& o = *options;
     if (o.checkLevels) return checkLevels(o);
+    if (!o.bakeLevelsDir.empty()) return bakeLevels(o);
     if (!startNativeSdk(o)) return 2;
     SessionInput input;
     if (!readInput(o, input)) return 2;
@@ -221,6 +256,7 @@ int main(int argc, char** argv) {
         config.screenWidth = o.windowWidth;
         config.screenHeight = o.windowHeight;
     }
+    config.shippedBakesDir = o.assetsDir / "nav";
     config.cacheDir = platform::chooseCacheDir(o.cacheDir, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
     try {
         config.dataDir = platform::resolveDataDir(o.dataDir);

@@ -30,6 +30,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;
     // Where baked navigation meshes are kept across runs; empty keeps them in memory only.
     std::filesystem::path cacheDir;
+    // Baked navigation meshes that ship with the game, read before the cache; empty: none.
+    std::filesystem::path shippedBakesDir;
     std::uint64_t seed = 0;
     int screenWidth = 1080;
     int screenHeight = 1920;

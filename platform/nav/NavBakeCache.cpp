@@ -92,12 +92,15 @@ std::uint64_t NavBakeCache::keyOf(const NavGeometry& geometry, const NavBakeSett
     return h.value();
 }
 
-fs::path NavBakeCache::fileOf(std::uint64_t key) const {
-    return dir_.empty() ? fs::path{} : dir_ / ("navmesh-" + hex(key) + ".bin");
+fs::path NavBakeCache::fileOf(std::uint64_t key) const { return fileIn(dir_, key); }
+
+fs::path NavBakeCache::fileIn(const fs::path& dir, std::uint64_t key) {
+    return dir.empty() ? fs::path{} : dir / ("navmesh-" + hex(key) + ".bin");
 }
 
 NavMesh NavBakeCache::bake(const NavGeometry& geometry, const NavBakeSettings& settings, std::string& problem) {
     const std::uint64_t key = keyOf(geometry, settings);
+    lastKey_ = key;
     if (const auto tile = fromMemory(key)) {
         NavMesh mesh = loadNavTile(*tile, settings, problem);
         if (!mesh.empty()) {
@@ -105,14 +108,17 @@ NavMesh NavBakeCache::bake(const NavGeometry& geometry, const NavBakeSettings& s
             return mesh;
         }
     }
-    if (const auto tile = read(key, geometry)) {
+    // The bakes shipped with the game first (read only), then the ones this machine made.
+    for (const fs::path& dir : {shipped_, dir_}) {
+        const auto tile = read(fileIn(dir, key), key, geometry);
+        if (!tile) continue;
         NavMesh mesh = loadNavTile(*tile, settings, problem);
         if (!mesh.empty()) {
-            ++counts_.fromDisk;
+            ++(dir == shipped_ ? counts_.shipped : counts_.fromDisk);
             keep(key, tile);
             return mesh;
         }
-        log_("navigation cache: " + fileOf(key).string() + " is damaged (" + problem + "); baking again");
+        log_("navigation cache: " + fileIn(dir, key).string() + " is damaged (" + problem + "); baking again");
     }
     auto tile = std::make_shared<NavTile>();
     if (!bakeNavTile(geometry, settings, *tile, problem)) return {};
@@ -139,8 +145,7 @@ void NavBakeCache::keep(std::uint64_t key, std::shared_ptr<const NavTile> tile) 
     if (memory_.size() > kMemoryEntries) memory_.pop_back();
 }
 
-std::shared_ptr<const NavTile> NavBakeCache::read(std::uint64_t key, const NavGeometry& geometry) {
-    const fs::path file = fileOf(key);
+std::shared_ptr<const NavTile> NavBakeCache::read(const fs::path& file, std::uint64_t key, const NavGeometry& geometry) {
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
     auto damaged = [&](const std::string& why) -> std::shared_ptr<const NavTile> {

@@ -27,6 +27,9 @@ public:
 
     // `dir` empty: memory only. `log` takes the cache's lines.
     NavBakeCache(std::filesystem::path dir, std::function<void(const std::string&)> log);
+    // Bakes shipped with the game (`--bake-levels` made them), read before `dir` and never
+    // written; one that does not match its ground is simply not found, and baked again.
+    void setShipped(std::filesystem::path dir) { shipped_ = std::move(dir); }
 
     // The mesh bakeNavMesh would give, from the cache when it holds it.
     NavMesh bake(const NavGeometry& geometry, const NavBakeSettings& settings, std::string& problem);
@@ -34,25 +37,31 @@ public:
     static std::uint64_t keyOf(const NavGeometry& geometry, const NavBakeSettings& settings);
     // Where the bake of `key` is kept on disk (empty without a folder).
     std::filesystem::path fileOf(std::uint64_t key) const;
+    static std::filesystem::path fileIn(const std::filesystem::path& dir, std::uint64_t key);
 
     // Where the bakes came from so far (for tests and benchmarks).
     struct Counts {
         int baked = 0;
         int fromMemory = 0;
         int fromDisk = 0;
+        int shipped = 0;
     };
     const Counts& counts() const { return counts_; }
+    // The key of the last mesh asked for (0 before any).
+    std::uint64_t lastKey() const { return lastKey_; }
 
 private:
     std::shared_ptr<const NavTile> fromMemory(std::uint64_t key);
     void keep(std::uint64_t key, std::shared_ptr<const NavTile> tile);
-    std::shared_ptr<const NavTile> read(std::uint64_t key, const NavGeometry& geometry);
+    std::shared_ptr<const NavTile> read(const std::filesystem::path& file, std::uint64_t key, const NavGeometry& geometry);
     void write(std::uint64_t key, const NavTile& tile);
 
     std::filesystem::path dir_;
+    std::filesystem::path shipped_;
     std::function<void(const std::string&)> log_;
     std::list<std::pair<std::uint64_t, std::shared_ptr<const NavTile>>> memory_;  // newest first
     Counts counts_;
+    std::uint64_t lastKey_ = 0;
 };
 
 // The cache folder: `given` when set, else $XDG_CACHE_HOME/ridgeline (an absolute one), else

@@ -68,7 +68,9 @@ Quat turnTowards(Quat from, Quat to, float maxDegrees) {
 }  // namespace
 
 NavWorld::NavWorld(Engine& engine)
-    : engine_(engine), cache_(engine.config().cacheDir, [&engine](const std::string& line) { engine.log().line(line); }) {}
+    : engine_(engine), cache_(engine.config().cacheDir, [&engine](const std::string& line) { engine.log().line(line); }) {
+    cache_.setShipped(engine.config().shippedBakesDir);
+}
 
 NavWorld::~NavWorld() {
     for (NavAgent* a : agents_) {

@@ -169,6 +169,44 @@ TEST_F(NavCache, DamagedOrStaleFileIsIgnoredWithALineAndWrittenAgain) {
     }
 }
 
+TEST_F(NavCache, AShippedBakeIsReadFirstAndOneThatNoLongerMatchesIsBakedAgain) {
+    const fs::path shipped = dir_ / "shipped", mine = dir_ / "mine";
+    {
+        NavBakeCache maker = cache(shipped);
+        bakeWith(maker, yard());
+    }
+    const auto shippedFiles = [&] { return std::distance(fs::directory_iterator(shipped), fs::directory_iterator{}); };
+    ASSERT_EQ(shippedFiles(), 1);
+
+    NavBakeCache c = cache(mine);
+    c.setShipped(shipped);
+    const NavMesh fromShipped = bakeWith(c, yard());
+    EXPECT_EQ(c.counts().shipped, 1);
+    EXPECT_EQ(c.counts().baked, 0);
+    EXPECT_EQ(pathAcross(fromShipped), pathAcross(plainBake(yard())));
+    EXPECT_FALSE(fs::exists(mine)) << "a shipped bake is not copied into the cache";
+
+    // The level changed since its bake shipped: its key finds nothing shipped, so it is baked
+    // and kept in this machine's cache, and the shipped folder stays as it came.
+    NavBakeCache changed = cache(mine);
+    changed.setShipped(shipped);
+    bakeWith(changed, yard(-1));
+    EXPECT_EQ(changed.counts().shipped, 0);
+    EXPECT_EQ(changed.counts().baked, 1);
+    EXPECT_TRUE(fs::is_regular_file(NavBakeCache::fileIn(mine, NavBakeCache::keyOf(yard(-1), {}))));
+    EXPECT_EQ(shippedFiles(), 1);
+
+    // A damaged shipped bake costs a line and a bake, and is left alone.
+    const fs::path file = NavBakeCache::fileIn(shipped, NavBakeCache::keyOf(yard(), {}));
+    fs::resize_file(file, fs::file_size(file) / 2);
+    NavBakeCache spoiled = cache(dir_ / "other");
+    spoiled.setShipped(shipped);
+    bakeWith(spoiled, yard());
+    EXPECT_EQ(spoiled.counts().baked, 1);
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.back().find(file.string() + " is damaged"), std::string::npos) << lines_.back();
+}
+
 TEST_F(NavCache, UnwritableFolderCostsALineAndNotTheMesh) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "plain-file") << "in the way";

@@ -13,6 +13,7 @@
 
 #include "game/trace/Trace.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderScale.h"
 
 namespace app {
 
@@ -118,6 +119,20 @@ bool parseTraceTypes(const std::string& text, std::vector<std::string>& out) {
     }
 }
 
+// "auto", or a plain decimal number in the render scale's range.
+bool parseRenderScale(const std::string& text, Options& o) {
+    if (text == "auto") {
+        o.autoRenderScale = true;
+        return true;
+    }
+    if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (*end != '\0' || !(v >= platform::kMinRenderScale && v <= platform::kMaxRenderScale)) return false;
+    o.renderScale = v;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
@@ -141,6 +156,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--scene", o.scene, "The scene to start (default main)");
     cli.add_option("--window", window, "Window or headless screen size as WxH (default 540x960)");
+    std::string renderScale;
+    cli.add_option("--render-scale", renderScale,
+                   "Draw the 3D view at this fraction of the window (0.25 to 1, default 1) and stretch it up, the UI "
+                   "at full size; auto: lower it while frames run long and raise it again when there is room");
     cli.add_option("--level", o.level, "Store this level number as the one to play next, then start")
         ->check(kDecimalWhole)
         ->check(CLI::Range(1, 1000000));
@@ -245,6 +264,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         }
         o.windowGiven = true;
     }
+    if (cli.count("--render-scale") && !parseRenderScale(renderScale, o))
+        return refuse("--render-scale: expected a number from 0.25 to 1 or auto, got \"" + renderScale + "\"");
     if (!aim.empty()) o.aimMode = aim == "direct" ? 2 : 1;
     o.autoplay = autoplay->count() > 0;
     o.humanBot = o.autoplay && botProfile == "human";

@@ -23,6 +23,8 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowGiven = false;
+    float renderScale = 1;              // the 3D view's fraction of the window
+    bool autoRenderScale = false;       // --render-scale auto
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
     std::optional<int> aimMode;         // stored as "AimMode" before start-up: 1 fixed rate, 2 direct
     std::optional<int> aimSensitivity;  // stored as "AimSensitivity" (percent) before start-up

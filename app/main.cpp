@@ -211,6 +211,8 @@ int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun*
     platform::RenderConfig render;
     render.width = o.windowWidth;
     render.height = o.windowHeight;
+    render.renderScale = o.renderScale;
+    render.autoRenderScale = o.autoRenderScale;
     if (!o.screenshot.empty()) {
         render.screenshot = o.screenshot;
         render.screenshotAt = o.screenshotAt;

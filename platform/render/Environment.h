@@ -1,5 +1,5 @@
 // Environment: the scene's light and air. One directional sun (shining along the object's
-// forward), ambient light, linear distance fog and the sky gradient behind everything. The first
+// forward), ambient light from the sky and the ground, linear distance fog and the sky gradient behind everything. The first
 // live one counts; with none the renderer uses these defaults, the game's palette.
 #pragma once
 
@@ -19,6 +19,15 @@ struct EnvironmentSettings {
     float fogStart = 30;
     float fogEnd = 160;  // fog colour is the horizon's
 };
+
+// Ambient light as a hemisphere: what a face turned straight up gets (the ambient colour tinted
+// by the sky) and what a face turned straight down gets (dimmer, tinted by the ground); faces in
+// between blend the two.
+struct HemisphereAmbient {
+    Color sky;
+    Color ground;
+};
+HemisphereAmbient hemisphereAmbient(const EnvironmentSettings& env);
 
 class Environment : public Component, public EnvironmentSettings {
 public:

@@ -18,6 +18,10 @@ struct RenderConfig {
     // The widest picture (width / height) the game draws: a wider window shows it centred
     // between bars instead of stretching the portrait layout.
     float widestAspect = 9.0f / 16.0f;
+    // The 3D view at this fraction of the picture's size (kMinRenderScale..1); with
+    // autoRenderScale the frame times move it from there (RenderScaleGovernor).
+    float renderScale = 1;
+    bool autoRenderScale = false;
     bool vsync = true;    // wait for the display's refresh on present (screenshot runs never do)
     int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 when the driver refuses
     // Render without any display server (SDL's offscreen driver on EGL). A screenshot run turns

@@ -3,6 +3,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -40,6 +41,11 @@ bool Renderer::openWindow(const RenderConfig& config, std::string* error) {
     backend_ = Backend::open(config, engine_, error);
     if (!backend_) return false;
     widestAspect_ = config.widestAspect;
+    renderScale_ = std::clamp(config.renderScale, kMinRenderScale, kMaxRenderScale);
+    if (config.autoRenderScale) {
+        governor_ = std::make_unique<RenderScaleGovernor>(renderScale_);
+        renderScale_ = governor_->scale();
+    }
     engine_.loader().setDecodeTextures(true);  // a window draws the models' pictures
     engine_.screen() = letterbox(backend_->width(), backend_->height(), widestAspect_);
     return true;
@@ -143,6 +149,14 @@ void Renderer::remove(PointLight& l) { removeFrom(lights_, l); }
 
 void Renderer::onPhase(FramePhase phase, Engine& engine) {
     if (phase != FramePhase::Render || !backend_) return;
+    if (governor_)
+        if (const auto scale = governor_->frame(engine.time().dt)) {
+            char line[128];
+            std::snprintf(line, sizeof line, "render scale: %.2f (the median frame of the last second took %.1f ms)",
+                          static_cast<double>(*scale), static_cast<double>(governor_->lastMedian() * 1000));
+            engine.log().line(line);
+            renderScale_ = *scale;
+        }
     stats_ = backend_->drawFrame(engine, *this);
 }
 

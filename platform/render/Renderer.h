@@ -25,6 +25,7 @@
 #include "platform/render/ModelAsset.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderConfig.h"
+#include "platform/render/RenderScale.h"
 
 namespace platform {
 
@@ -53,11 +54,13 @@ struct LightDraw {
 
 // What the last drawn frame held (the windowed backend fills it; headless it stays zero).
 struct FrameStats {
-    int meshes = 0;
+    int meshes = 0;  // primitive meshes and model primitives
+    int models = 0;  // model instances
     int particles = 0;
     int lights = 0;
     int uiQuads = 0;
     int textRuns = 0;
+    float renderScale = 1;  // of the 3D view
 };
 
 class Renderer : public Service {
@@ -86,6 +89,9 @@ public:
     // Writes the frame drawn in the last Render phase (not yet presented) to a PNG file.
     bool saveScreenshot(const std::filesystem::path& file, std::string* error);
     const FrameStats& lastFrame() const { return stats_; }
+    // The fraction of the picture's size the 3D view is drawn at (RenderScale.h). Set by the
+    // window's config, and moved from frame to frame when that asks for the automatic scale.
+    float renderScale() const { return renderScale_; }
 
     // Every mesh the main camera would draw now, figures' parts included, in registration order.
     std::vector<MeshDraw> collectMeshDraws() const;
@@ -129,6 +135,8 @@ private:
     Engine& engine_;
     std::unique_ptr<Backend> backend_;
     float widestAspect_ = 9.0f / 16.0f;
+    float renderScale_ = 1;
+    std::unique_ptr<RenderScaleGovernor> governor_;  // with the automatic render scale
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<ModelRenderer*> models_;

@@ -142,33 +142,47 @@ class Builder:
         self.deform = self.bm.verts.layers.deform.new()
         self.groups = {b: i for i, b in enumerate(BONES)}
 
-    def _finish(self, geom_verts, bone, mat, uv="box", centre=None):
+    def _finish(self, geom_verts, bone, mat, uv="box", centre=None, axis=None):
+        # uv: "box" projects each face along its main axis; "wrap" runs round `axis` (a point and
+        # a direction) and along it, smooth-shaded; "face" wraps round the head from `centre`.
         verts = [v for v in geom_verts if isinstance(v, bmesh.types.BMVert)]
         faces = set()
         for v in verts:
             v[self.deform][self.groups[bone]] = 1.0
             faces.update(v.link_faces)
+        s = 1.6  # cloth repeats every 0.6 m
+        if axis is not None:
+            origin, direction = axis
+            direction = direction.normalized()
+            side = direction.orthogonal().normalized()
+            other = direction.cross(side)
         for f in faces:
             f.material_index = MATERIALS.index(mat)
-            n = f.normal
-            for loop in f.loops:
-                p = loop.vert.co
-                if uv == "face":
-                    d = (p - centre)
-                    u = 0.5 + math.atan2(d.x, -d.y) / (2 * math.pi)
-                    w = 0.5 + math.asin(max(-1, min(1, d.z / max(d.length, 1e-6)))) / math.pi
-                    loop[self.uv].uv = (u, w)
-                elif uv == "plain":
-                    loop[self.uv].uv = (0.08 + 0.04 * p.x, 0.1 + 0.04 * p.z)
-                else:
-                    a = abs(n.x), abs(n.y), abs(n.z)
-                    s = 1.6  # texture repeats every 0.6 m
-                    if a[0] >= a[1] and a[0] >= a[2]:
-                        loop[self.uv].uv = (p.y * s, p.z * s)
-                    elif a[1] >= a[2]:
-                        loop[self.uv].uv = (p.x * s, p.z * s)
-                    else:
-                        loop[self.uv].uv = (p.x * s, p.y * s)
+            if uv == "face":
+                uvs = []
+                for loop in f.loops:
+                    d = loop.vert.co - centre
+                    uvs.append((0.5 + math.atan2(d.x, -d.y) / (2 * math.pi),
+                                0.5 + math.asin(max(-1, min(1, d.z / max(d.length, 1e-6)))) / math.pi))
+                f.smooth = True
+            elif uv == "wrap":
+                uvs = []
+                for loop in f.loops:
+                    d = loop.vert.co - origin
+                    uvs.append([math.atan2(d.dot(other), d.dot(side)) / (2 * math.pi), d.dot(direction) * s])
+                f.smooth = abs(f.normal.dot(direction)) < 0.9  # the ends stay flat
+                for u in uvs[1:]:  # one side of the seam for the whole face
+                    u[0] += round(uvs[0][0] - u[0])
+                uvs = [(u * 0.3 * s * 2 * math.pi, v) for u, v in uvs]
+            elif uv == "plain":
+                uvs = [(0.08 + 0.04 * loop.vert.co.x, 0.1 + 0.04 * loop.vert.co.z) for loop in f.loops]
+            else:
+                n = f.normal
+                a = abs(n.x), abs(n.y), abs(n.z)
+                i, j = (1, 2) if a[0] >= a[1] and a[0] >= a[2] else (0, 2) if a[1] >= a[2] else (0, 1)
+                uvs = [(loop.vert.co[i] * s, loop.vert.co[j] * s) for loop in f.loops]
+            for loop, u in zip(f.loops, uvs):
+                loop[self.uv].uv = u
         return verts
 
     def box(self, bone, mat, centre, size, taper=1.0, rot=None):
@@ -188,12 +202,12 @@ class Builder:
         m = Matrix.Translation((a + b) / 2) @ rot
         g = bmesh.ops.create_cone(self.bm, cap_ends=cap, segments=segs, radius1=r1, radius2=r2,
                                   depth=axis.length, matrix=m)
-        return self._finish(g["verts"], bone, mat)
+        return self._finish(g["verts"], bone, mat, uv="wrap", axis=(a, axis))
 
-    def ball(self, bone, mat, centre, radius, scale=(1, 1, 1), segs=8, rings=6, uv="box"):
+    def ball(self, bone, mat, centre, radius, scale=(1, 1, 1), segs=8, rings=6, uv="wrap"):
         m = Matrix.Translation(centre) @ Matrix.Diagonal((*scale, 1))
         g = bmesh.ops.create_uvsphere(self.bm, u_segments=segs, v_segments=rings, radius=radius, matrix=m)
-        return self._finish(g["verts"], bone, mat, uv=uv, centre=Vector(centre))
+        return self._finish(g["verts"], bone, mat, uv=uv, centre=Vector(centre), axis=(Vector(centre), Vector((0, 0, 1))))
 
     def dome(self, bone, mat, centre, radius, scale=(1, 1, 1), cut=0.0, segs=10, rings=8):
         # The part of a sphere above `cut` (times the radius) from its centre.
@@ -203,7 +217,7 @@ class Builder:
         doomed = [v for v in g["verts"] if v.co.z < limit - 1e-4]
         kept = [v for v in g["verts"] if v not in doomed]
         bmesh.ops.delete(self.bm, geom=doomed, context="VERTS")
-        return self._finish(kept, bone, mat)
+        return self._finish(kept, bone, mat, uv="wrap", axis=(Vector(centre), Vector((0, 0, 1))))
 
     def to_object(self, name, materials):
         me = bpy.data.meshes.new(name)
@@ -216,8 +230,6 @@ class Builder:
         bpy.context.collection.objects.link(obj)
         for b in BONES:
             obj.vertex_groups.new(name=b)
-        for p in me.polygons:
-            p.use_smooth = False
         return obj
 
 
@@ -715,7 +727,7 @@ def fall(st, t, kind):
         p["legs"] = {"L": (rot(x=mix(0, -35, e1) * (1 - e) + 6 * e), rot(x=mix(0, 60, e1) * (1 - e) + 10 * e), rot(x=mix(0, 60, e))),
                      "R": (rot(x=mix(0, -10, e)), rot(x=mix(0, 30, e1) * (1 - e) + 25 * e), rot(x=mix(0, 60, e)))}
         p["arms"] = {"L": (rot(x=mix(0, -150, e), y=mix(0, -20, e)), rot(x=mix(0, -40, e)), rot()),
-                     "R": (rot(x=mix(0, -40, e), y=mix(0, 50, e)), rot(x=mix(0, -90, e)), rot())}
+                     "R": (rot(x=mix(0, 10, e), y=mix(0, 70, e)), rot(x=mix(0, -30, e)), rot())}
     else:  # knees go, then over onto the left side
         e2 = ease((t - 0.35) / 0.55)
         p["hips"] = (mix(0, 0.3, e2), mix(0, 0.1, e), mix(0.935, 0.5, e) * (1 - e2) + 0.18 * e2)
@@ -724,7 +736,7 @@ def fall(st, t, kind):
         p["neck"], p["head"] = rot(x=mix(0, 15, e)), rot(x=mix(0, 20, e), y=mix(0, -20, e2))
         p["legs"] = {"L": (rot(x=mix(0, -80, e)), rot(x=mix(0, 110, e)), rot(x=mix(0, -20, e))),
                      "R": (rot(x=mix(0, -60, e)), rot(x=mix(0, 100, e)), rot(x=mix(0, -20, e)))}
-        p["arms"] = {"L": (rot(x=mix(0, -30, e2), y=mix(0, -40, e2)), rot(x=mix(0, -60, e)), rot()),
+        p["arms"] = {"L": (rot(x=mix(0, -80, e2), y=mix(0, 15, e2)), rot(x=mix(0, -40, e)), rot()),
                      "R": (rot(x=mix(0, -50, e), y=mix(0, 20, e2)), rot(x=mix(0, -70, e)), rot())}
     return p
 
@@ -840,7 +852,7 @@ def build_variant(v, clips, out_path):
         export_normals=True, export_materials="EXPORT", export_colors=False, export_cameras=False,
         export_lights=False, export_skins=True, export_animations=True, export_nla_strips=True,
         export_force_sampling=False, export_def_bones=False, export_all_influences=False,
-        export_optimize_animation_size=False, export_image_format="AUTO")
+        export_optimize_animation_size=True, export_image_format="AUTO")
     return rig, body, poser, tris, stats
 
 

@@ -24,6 +24,8 @@ namespace platform {
 namespace {
 
 constexpr float kPanelTextPixelsPerUnit = 3.0f;
+// Metres from the camera that shadows reach: the fight's ground, not the far scenery.
+constexpr float kShadowDistance = 35.0f;
 
 gl::View viewOf(const Camera& cam, int w, int h) {
     gl::View v;
@@ -33,6 +35,17 @@ gl::View viewOf(const Camera& cam, int w, int h) {
     v.position = cam.transform().position();
     v.right = cam.transform().right();
     v.up = cam.transform().up();
+    return v;
+}
+
+// The part of the camera's view that shows shadows: out to kShadowDistance, or its far plane.
+ShadowView shadowViewOf(const Camera& cam, int w, int h) {
+    ShadowView v;
+    v.cameraWorld = glm::translate(glm::mat4(1), cam.transform().position()) * glm::mat4_cast(cam.transform().rotation());
+    v.fieldOfView = cam.fieldOfView;
+    v.aspect = static_cast<float>(w) / static_cast<float>(std::max(h, 1));
+    v.nearClip = cam.nearClip;
+    v.distance = std::min(kShadowDistance, cam.farClip);
     return v;
 }
 
@@ -97,41 +110,71 @@ bool Renderer::Backend::saveScreenshot(const std::filesystem::path& file, std::s
 FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer) {
     FrameStats stats;
     const EnvironmentSettings& env = renderer.environment();
-    // Bars first, over the whole drawable; then the picture in its part of it.
     const Screen& area = engine.screen();
     const int bottom = height() - area.top - area.height;  // GL counts rows from the bottom
+    const Camera* cam = renderer.mainCamera();
+    const std::vector<MeshDraw> meshes = cam ? renderer.collectMeshDraws() : std::vector<MeshDraw>{};
+    const std::vector<ModelDraw> models = cam ? renderer.collectModelDraws() : std::vector<ModelDraw>{};
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width(), height());
-    glDepthMask(GL_TRUE);
-    if (area.width != width() || area.height != height()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(area.left, bottom, area.width, area.height);
+    SunShadow shadow;
+    if (cam) {
+        scene_->beginFrame(meshes, models);
+        shadow = fitSunShadow(shadowViewOf(*cam, area.width, area.height), renderer.sunDirection(), gl::kShadowMapSize);
+        scene_->drawShadows(shadow);
     }
-    glViewport(area.left, bottom, area.width, area.height);
+    // The 3D view into the scaled target, or straight into the picture's part of the window.
+    const PixelSize scaled = scaledSize(area.width, area.height, renderer.renderScale());
+    bool offscreen = scaled.width != area.width || scaled.height != area.height;
+    if (offscreen && !view_.begin(scaled)) {
+        offscreen = false;
+        if (!targetFailed_) engine.log().line("render scale: the driver cannot draw a scaled view; drawing at full size");
+        targetFailed_ = true;
+    }
+    if (!offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width(), height());
+        glDepthMask(GL_TRUE);
+        if (area.width != width() || area.height != height()) {  // the bars, then the picture in its part
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area.left, bottom, area.width, area.height);
+        }
+        glViewport(area.left, bottom, area.width, area.height);
+    }
+    glDepthMask(GL_TRUE);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) drawWorld(engine, renderer, shadow, stats);
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width(), height());
+        if (area.width != width() || area.height != height()) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glViewport(area.left, bottom, area.width, area.height);
+        scene_->drawUpscaled(view_.color());
+    }
     ui_->resetCounts();
-    drawWorld(engine, renderer, stats);
     drawCanvases(engine);
     stats.uiQuads = ui_->quads();
     stats.textRuns = ui_->textRuns();
+    stats.renderScale = offscreen ? renderer.renderScale() : 1.0f;
     textures_->endFrame();
     glDisable(GL_SCISSOR_TEST);
     return stats;
 }
 
-void Renderer::Backend::drawWorld(Engine& engine, const Renderer& renderer, FrameStats& stats) {
-    const Camera* cam = renderer.mainCamera();
-    if (!cam) return;
-    const gl::View view = viewOf(*cam, engine.screen().width, engine.screen().height);
+void Renderer::Backend::drawWorld(Engine& engine, const Renderer& renderer, const SunShadow& shadow, FrameStats& stats) {
+    const gl::View view = viewOf(*renderer.mainCamera(), engine.screen().width, engine.screen().height);
     const EnvironmentSettings& env = renderer.environment();
     const Vec3 sun = renderer.sunDirection();
     scene_->drawSky(view, env, sun);
     const std::vector<LightDraw> lights = renderer.collectLights();
     stats.lights = static_cast<int>(lights.size());
-    stats.meshes = scene_->drawMeshes(view, env, sun, renderer.collectMeshDraws(), lights);
+    stats.meshes = scene_->drawSurfaces(view, env, sun, shadow, lights);
+    stats.models = scene_->modelsDrawn();
     drawWorldPanels(renderer, view);
     stats.particles = scene_->drawParticles(view, renderer.particleEffects());
 }

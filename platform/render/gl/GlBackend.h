@@ -7,8 +7,10 @@
 #include <string>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/SunShadow.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/render/gl/RenderTargets.h"
 #include "platform/render/gl/SceneDrawer.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/render/gl/UiDrawer.h"
@@ -30,7 +32,7 @@ public:
 
 private:
     Backend() = default;
-    void drawWorld(Engine& engine, const Renderer& renderer, FrameStats& stats);
+    void drawWorld(Engine& engine, const Renderer& renderer, const SunShadow& shadow, FrameStats& stats);
     void drawWorldPanels(const Renderer& renderer, const gl::View& view);
     void drawCanvases(Engine& engine);
 
@@ -40,6 +42,8 @@ private:
     std::unique_ptr<gl::TextureCache> textures_;
     std::unique_ptr<gl::SceneDrawer> scene_;
     std::unique_ptr<gl::UiDrawer> ui_;
+    gl::ViewTarget view_;
+    bool targetFailed_ = false;  // said once
     // Shown and focused until the window says otherwise (a window that never hears of focus,
     // as under a bare X server, plays on).
     bool shown_ = true;

@@ -1,5 +1,5 @@
 // Move-only owners of OpenGL ES object names (buffers, vertex arrays, textures, shaders,
-// programs). Only the renderer's GL code includes this.
+// programs, framebuffers, renderbuffers). Only the renderer's GL code includes this.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -41,12 +41,16 @@ inline void deleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
 inline void deleteTexture(GLuint n) { glDeleteTextures(1, &n); }
 inline void deleteShader(GLuint n) { glDeleteShader(n); }
 inline void deleteProgram(GLuint n) { glDeleteProgram(n); }
+inline void deleteFramebuffer(GLuint n) { glDeleteFramebuffers(1, &n); }
+inline void deleteRenderbuffer(GLuint n) { glDeleteRenderbuffers(1, &n); }
 
 using Buffer = GlHandle<deleteBuffer>;
 using VertexArray = GlHandle<deleteVertexArray>;
 using Texture = GlHandle<deleteTexture>;
 using Shader = GlHandle<deleteShader>;
 using Program = GlHandle<deleteProgram>;
+using Framebuffer = GlHandle<deleteFramebuffer>;
+using Renderbuffer = GlHandle<deleteRenderbuffer>;
 
 inline Buffer makeBuffer() {
     GLuint n = 0;
@@ -62,6 +66,16 @@ inline Texture makeTexture() {
     GLuint n = 0;
     glGenTextures(1, &n);
     return Texture(n);
+}
+inline Framebuffer makeFramebuffer() {
+    GLuint n = 0;
+    glGenFramebuffers(1, &n);
+    return Framebuffer(n);
+}
+inline Renderbuffer makeRenderbuffer() {
+    GLuint n = 0;
+    glGenRenderbuffers(1, &n);
+    return Renderbuffer(n);
 }
 
 }  // namespace platform::gl

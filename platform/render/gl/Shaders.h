@@ -1,48 +1,105 @@
 // The renderer's GLSL ES 3.00 sources. Kept to ES 3.0 features so a phone build can use them.
 #pragma once
 
+#include <string>
+
 namespace platform::gl::shaders {
 
-// Lit, flat-shaded meshes with distance fog: the sun, the ambient light and up to four point
-// lights (kMaxLights of the renderer), each fading out smoothly at its range.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// A lit or depth source with its version line and the variant's switches: SKINNED (joints
+// place the vertices) and TEXTURED (a base colour texture).
+inline std::string variant(const char* body, bool skinned, bool textured) {
+    return std::string("#version 300 es\n") + (skinned ? "#define SKINNED\n" : "") + (textured ? "#define TEXTURED\n" : "") +
+           body;
+}
+
+// Lit surfaces: the primitive meshes, and the models' meshes with their textures, unskinned or
+// skinned on the GPU. The sources have no version line: variant() puts it first, with the
+// variant's switches.
+//
+// Joint matrices are uniforms of mat3x4 (three vec4 each: the rows of the affine matrix), so 64
+// joints take 192 of the 256 vertex uniform vectors that GLES 3 guarantees, and the view, shadow
+// and sun uniforms fit beside them; a full mat4 each would take all 256 on its own. Uniforms
+// rather than a texture or a uniform buffer keep one upload per instance and the plainest path on
+// every GLES 3 / WebGL 2 driver.
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+#ifdef SKINNED
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat3x4 uJoints[64];
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;      // world to the shadow map: xy its texture, z its depth
+uniform float uShadowOffset;     // metres along the normal the map is read at
 out vec3 vNormal;
 out vec3 vWorld;
+out vec2 vUv;
+out vec3 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
+#ifdef SKINNED
+    mat3x4 skin = aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y]
+                + aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w];
+    vec3 world = vec4(aPosition, 1.0) * skin;
+    vec3 normal = vec4(aNormal, 0.0) * skin;
+#else
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 normal = uNormalMatrix * aNormal;
+#endif
+    vWorld = world;
+    vNormal = normal;
+    vUv = aUv;
+    // Reading the map a little off the surface keeps a face from shadowing itself (acne)
+    // without pushing the caster's depth back, which would lift shadows off their feet.
+    vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uShadowOffset, 1.0)).xyz;
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+// The sun (shadowed through the map, filtered), ambient light between the ground's and
+// the sky's colour by the way a face turns, up to four point lights (kMaxLights of the renderer)
+// each fading out smoothly at its range, and distance fog.
+inline constexpr const char* kLitFragment = R"(
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vWorld;
+in vec2 vUv;
+in vec3 vShadow;
 uniform vec4 uColor;
-uniform vec3 uSunDir;     // the way the light travels, unit
+uniform sampler2D uBaseTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowFade;     // camera distance where shadows start to fade, 1 / fade length
+uniform vec3 uSunDir;         // the way the light travels, unit
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;     // ambient on faces turned up ...
+uniform vec3 uGroundAmbient;  // ... and down
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;        // start, end
+uniform vec2 uFog;            // start, end
 uniform int uLightCount;
 uniform vec3 uLightPos[4];
 uniform vec3 uLightColor[4];  // times the intensity
 uniform float uLightRange[4];
 out vec4 fragColor;
+float sunLight() {
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    // One lookup filters 2x2 texels (the map compares linearly); a texel is a few centimetres,
+    // under a pixel at the game's distances, so more taps would cost a software GPU dearly
+    // for softness no one sees.
+    float lit = texture(uShadowMap, vShadow);
+    float fade = clamp((distance(vWorld, uCameraPos) - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
+    return mix(lit, 1.0, fade);
+}
 void main() {
     vec3 n = normalize(vNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
-    // Ambient a little brighter from above, so faces turned away from the sun still read.
-    vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 light = ambient + uSunColor * sun;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    if (sun > 0.0) light += uSunColor * (sun * sunLight());
     for (int i = 0; i < 4; ++i) {
         if (i >= uLightCount) break;
         vec3 d = uLightPos[i] - vWorld;
@@ -52,10 +109,60 @@ void main() {
         float facing = 0.25 + 0.75 * max(dot(n, d / max(dist, 0.001)), 0.0);
         light += uLightColor[i] * (fall * fall * facing);
     }
-    vec3 lit = uColor.rgb * light;
+#ifdef TEXTURED
+    vec4 base = uColor * texture(uBaseTexture, vUv);
+#else
+    vec4 base = uColor;  // a texture lookup per pixel costs a software GPU dearly: only models have one
+#endif
     float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
 }
+)";
+
+// The shadow map's depth, from the sun. No colour is written.
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+#ifdef SKINNED
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat3x4 uJoints[64];
+#else
+uniform mat4 uModel;
+#endif
+uniform mat4 uViewProj;
+void main() {
+#ifdef SKINNED
+    mat3x4 skin = aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y]
+                + aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w];
+    vec3 world = vec4(aPosition, 1.0) * skin;
+#else
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+#endif
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+// The 3D view drawn at a lower render scale, stretched over the picture.
+inline constexpr const char* kUpscaleVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uView;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uView, vUv).rgb, 1.0); }
 )";
 
 // A full-screen triangle coloured by the direction of view: ground, horizon, zenith, sun glow.

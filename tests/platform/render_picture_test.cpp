@@ -1,0 +1,162 @@
+// Frames drawn by the GL renderer in an offscreen window, read back as pixels: the sun's shadow
+// darkens the ground under a box (and only there), and a lower render scale draws the same
+// picture, stretched to the window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <unistd.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 240;
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+    float sum() const { return r + g + b; }
+};
+
+// A small world: grey ground, a box floating a metre and a half above it, a sun from high up
+// and a little to the side, and a camera looking down at the spot under the box; drawn once in
+// an offscreen window at a render scale and read back.
+class Picture {
+public:
+    explicit Picture(float scale) {
+        EngineConfig config;
+        config.headless = false;
+        config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+        config.screenWidth = kWidth;
+        config.screenHeight = kHeight;
+        engine_.emplace(config);
+        Scene& scene = engine_->scene();
+        SceneObject& sun = scene.createObject("Sun");
+        sun.transform().setRotation(euler(80, 20, 0));
+        sun.addComponent<Environment>().fogStart = 500;
+        SceneObject& cam = scene.createObject("Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 6, -6});
+        cam.transform().setRotation(euler(45, 0, 0));
+        cam.addComponent<Camera>();
+        SceneObject& ground = scene.createObject("Ground");
+        ground.addComponent<MeshRenderer>().mesh = PrimitiveMesh::Plane;
+        ground.getComponent<MeshRenderer>()->material()->color = {0.6f, 0.6f, 0.6f, 1};
+        SceneObject& box = scene.createObject("Box");
+        box.transform().setPosition({0, 1.5f, 0});
+        box.addComponent<MeshRenderer>().mesh = PrimitiveMesh::Box;
+        box.getComponent<MeshRenderer>()->material()->color = {0.8f, 0.2f, 0.2f, 1};
+        boxCentre_ = box.transform().position();
+        drawn_ = draw(scale);
+    }
+
+    bool drawn() const { return drawn_; }
+    const Renderer& renderer() const { return engine_->service<Renderer>(); }
+    Vec3 boxCentre() const { return boxCentre_; }
+    // Where the sun's ray through the box's centre meets the ground.
+    Vec3 underTheBox() const {
+        const Vec3 sun = renderer().sunDirection();
+        return boxCentre_ + sun * (boxCentre_.y / -sun.y);
+    }
+    // The average colour of a few pixels around the screen point of a world point.
+    Rgb at(Vec3 world) const {
+        const auto p = Camera::main(*engine_)->worldToScreen(world, kWidth, kHeight);
+        EXPECT_TRUE(p);
+        Rgb c;
+        int n = 0;
+        for (int dy = -2; p && dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = static_cast<int>(p->x) + dx, y = static_cast<int>(p->y) + dy;
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                const std::uint8_t* px = &pixels_[(static_cast<std::size_t>(y) * kWidth + x) * 3];
+                c.r += px[0], c.g += px[1], c.b += px[2];
+                ++n;
+            }
+        return n ? Rgb{c.r / n, c.g / n, c.b / n} : c;
+    }
+
+private:
+    bool draw(float scale) {
+        RenderConfig window;
+        window.width = kWidth;
+        window.height = kHeight;
+        window.offscreen = true;
+        window.msaaSamples = 0;
+        window.vsync = false;
+        window.renderScale = scale;
+        std::string error;
+        Renderer& renderer = engine_->service<Renderer>();
+        if (!renderer.openWindow(window, &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        engine_->step(1.0f / 60);
+        const fs::path png = fs::temp_directory_path() / ("ridgeline-picture-" + std::to_string(::getpid()) + ".png");
+        const bool saved = renderer.saveScreenshot(png, &error);
+        EXPECT_TRUE(saved) << error;
+        int w = 0, h = 0, n = 0;
+        std::uint8_t* data = saved ? stbi_load(png.c_str(), &w, &h, &n, 3) : nullptr;
+        std::error_code ec;
+        fs::remove(png, ec);
+        if (!data || w != kWidth || h != kHeight) {
+            ADD_FAILURE() << "the frame did not read back at " << kWidth << "x" << kHeight;
+            if (data) stbi_image_free(data);
+            return false;
+        }
+        pixels_.assign(data, data + static_cast<std::size_t>(w) * h * 3);
+        stbi_image_free(data);
+        return true;
+    }
+
+    mutable std::optional<Engine> engine_;  // its services are looked up through a non-const engine
+    Vec3 boxCentre_{0.f};
+    std::vector<std::uint8_t> pixels_;
+    bool drawn_ = false;
+};
+
+TEST(RenderPicture, TheBoxsShadowDarkensTheGroundUnderItAtEveryRenderScale) {
+    std::optional<float> fullLit;
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "render scale " << scale);
+        const Picture pic(scale);
+        ASSERT_TRUE(pic.drawn());
+        EXPECT_EQ(pic.renderer().lastFrame().renderScale, scale);
+        const Vec3 shade = pic.underTheBox();
+        const Rgb shadowed = pic.at(shade), lit = pic.at(shade + Vec3{2.2f, 0, 0}), litOther = pic.at(shade + Vec3{-2.2f, 0, 0.5f});
+        EXPECT_LT(shadowed.sum(), lit.sum() * 0.8f) << "the ground under the box is not in its shadow";
+        EXPECT_NEAR(lit.sum(), litOther.sum(), 12) << "lit ground either side of the shadow differs: acne or a stray shadow";
+        // The scaled view is the same picture, stretched over the whole window.
+        if (!fullLit) fullLit = lit.sum();
+        EXPECT_NEAR(lit.sum(), *fullLit, 9);
+        const Rgb box = pic.at(pic.boxCentre() + Vec3{0, 0.5f, 0});
+        EXPECT_GT(box.r, box.g + 40) << "the red box is not where it was";
+    }
+}
+
+}  // namespace

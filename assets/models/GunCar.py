@@ -8,10 +8,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 import guns  # noqa: E402
 import vehicles  # noqa: E402
 
-for name, build, burnt in (("GunCar", vehicles.build_gun_car, False),
-                           ("GunCarTurret", vehicles.build_gun_car_turret, False),
-                           ("GunCarWreck", vehicles.build_gun_car, True)):
+for name, burnt in (("GunCar", False), ("GunCarTurret", False), ("GunCarWreck", True)):
     guns.reset()
     m = vehicles.vehicle_materials("#7b3b2e", 21, burnt=burnt)
-    build(m, burnt=True) if burnt else build(m)
+    if name == "GunCarTurret":
+        vehicles.build_gun_car_turret(m)
+    else:
+        vehicles.build_gun_car(m, burnt=burnt)
     guns.export(os.path.join(guns.here(__file__), name + ".glb"))

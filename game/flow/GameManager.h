@@ -64,6 +64,9 @@ public:
     void ResetSupply();
     // `from`: where the hit came from (the enemy's muzzle), for the hit-direction mark.
     void AddDamageToPlayer(float damage, std::optional<platform::Vec3> from = std::nullopt);
+    // The shake of every blast: an explosive object's, an enemy rocket's.
+    static constexpr float kShakeSeconds = 0.5f;
+    static constexpr float kShakeMagnitude = 0.2f;
     void CamShake();
     platform::Routine CamShakeIE(float duration, float magnitude);
     void TapToPlay();

@@ -1,14 +1,19 @@
 // The look's rules that hold without a GPU: the sun's shadow box over the view, the render
 // scale's sizes and the rule that moves it, and the joint matrices as the skinning shader takes
-// them.
+// them, and the sequence that walks an animator through its states for a showcase.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorSequence.h"
 #include "platform/render/JointPalette.h"
 #include "platform/render/ModelPose.h"
 #include "platform/render/RenderScale.h"
@@ -232,4 +237,27 @@ TEST(JointPalette, RowsAreWorldTimesPoseTimesInverseBind) {
     crowded.skins[0].inverseBind.assign(ModelSkin::kMaxJoints + 1, glm::mat4(1));
     draw.asset = &crowded;
     EXPECT_FALSE(packJointRows(draw, 0, rows));
+}
+
+// A sequence holds each state for its time, in order, then starts over; without looping it
+// stays on the last.
+TEST(AnimatorSequence, WalksTheAnimatorThroughItsStatesInTime) {
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        Engine engine;
+        SceneObject& o = engine.scene().createObject("Shown");
+        Animator& animator = o.addComponent<Animator>();
+        AnimatorSequence& seq = o.addComponent<AnimatorSequence>();
+        seq.steps = {{"run", 0.5f}, {"hiding", 0.25f}, {"die01", 1}};
+        seq.loop = loop;
+        std::vector<std::string> seen;
+        for (int frame = 0; frame < 120; ++frame) {  // two seconds
+            engine.step(1.0f / 60);
+            if (seen.empty() || seen.back() != animator.state()) seen.push_back(animator.state());
+        }
+        const std::vector<std::string> expected =
+            loop ? std::vector<std::string>{"run", "hiding", "die01", "run"} : std::vector<std::string>{"run", "hiding", "die01"};
+        EXPECT_EQ(seen, expected);
+        EXPECT_NEAR(animator.timeInState(), loop ? 0.25f : 1.25f, 0.02f);
+    }
 }

@@ -1,9 +1,11 @@
 // Frames drawn by the GL renderer in an offscreen window, read back as pixels: the sun's shadow
-// darkens the ground under a box (and only there), and a lower render scale draws the same
-// picture, stretched to the window.
+// darkens the ground under a box (and only there), a lower render scale draws the same picture
+// stretched to the window, and a model shows its texture where its pose puts it, skinned or not.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/Renderer.h"
 
 using namespace platform;
@@ -49,7 +52,7 @@ struct Rgb {
 // an offscreen window at a render scale and read back.
 class Picture {
 public:
-    explicit Picture(float scale) {
+    explicit Picture(float scale, const std::function<void(Scene&)>& more = {}) {
         EngineConfig config;
         config.headless = false;
         config.assetsDir = RIDGELINE_SOURCE_ASSETS;
@@ -73,6 +76,7 @@ public:
         box.addComponent<MeshRenderer>().mesh = PrimitiveMesh::Box;
         box.getComponent<MeshRenderer>()->material()->color = {0.8f, 0.2f, 0.2f, 1};
         boxCentre_ = box.transform().position();
+        if (more) more(scene);
         drawn_ = draw(scale);
     }
 
@@ -159,4 +163,56 @@ TEST(RenderPicture, TheBoxsShadowDarkensTheGroundUnderItAtEveryRenderScale) {
     }
 }
 
+namespace {
+
+// A quad of 1.2 m a side facing the camera (-z), seen from both sides, in material 0.
+ModelPrimitive Quad(Vec3 centre, std::array<std::uint8_t, 4> joints, glm::vec4 weights) {
+    ModelPrimitive p;
+    for (const Vec2 c : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}})
+        p.vertices.push_back({centre + Vec3{c.x * 0.6f, c.y * 0.6f, 0}, {0, 0, -1}, (c + 1.0f) * 0.5f, joints, weights});
+    p.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    p.material = 0;
+    return p;
+}
+
+// A green texture on a white material; an unskinned quad on the left, and on the right a quad
+// bound at a metre up to a joint that the pose lifts by another metre.
+std::shared_ptr<ModelAsset> TexturedModel() {
+    auto a = std::make_shared<ModelAsset>();
+    a->file = "test/textured";
+    a->textures.push_back({2, 2, std::vector<std::uint8_t>{40, 200, 60, 255, 40, 200, 60, 255, 40, 200, 60, 255, 40, 200, 60, 255}});
+    a->materials.push_back({"Body", {1, 1, 1, 1}, 0, 0, 1});
+    a->meshes.push_back({"plain", {Quad({-1.2f, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0})}});
+    a->meshes.push_back({"skinned", {Quad({1.2f, 1, 0}, {0, 0, 0, 0}, {1, 0, 0, 0})}});
+    a->nodes.push_back({"plain", -1, {}, Vec3{0.f}, Quat{1, 0, 0, 0}, Vec3{1.f}, 0, -1});
+    a->nodes.push_back({"joint", -1, {}, Vec3{0, 1, 0}, Quat{1, 0, 0, 0}, Vec3{1.f}, -1, -1});
+    a->nodes.push_back({"body", -1, {}, Vec3{0.f}, Quat{1, 0, 0, 0}, Vec3{1.f}, 1, 0});
+    ModelSkin skin;
+    skin.joints = {1};
+    skin.inverseBind = {glm::mat4(1)};  // bound with the joint at the origin: the rest pose lifts by 1 m
+    a->skins.push_back(skin);
+    return a;
+}
+
+bool Green(const Rgb& c) { return c.g > c.r + 60 && c.g > c.b + 60; }
+
 }  // namespace
+
+TEST(RenderPicture, AModelShowsItsTextureWhereItsPosePutsIt) {
+    const auto asset = TexturedModel();
+    const Picture pic(1.0f, [&asset](Scene& scene) {
+        SceneObject& o = scene.createObject("Model");
+        o.transform().setPosition({0, 0, 2});
+        o.addComponent<ModelRenderer>().model.asset = asset;
+    });
+    ASSERT_TRUE(pic.drawn());
+    EXPECT_EQ(pic.renderer().lastFrame().models, 1);
+    const Rgb plain = pic.at({-1.2f, 1, 2}), lifted = pic.at({1.2f, 2, 2}), bindPlace = pic.at({1.2f, 0.6f, 2});
+    EXPECT_TRUE(Green(plain)) << "the unskinned quad shows " << plain.r << "," << plain.g << "," << plain.b;
+    EXPECT_TRUE(Green(lifted)) << "the skinned quad where its joint lifts it shows " << lifted.r << "," << lifted.g << ","
+                               << lifted.b;
+    EXPECT_FALSE(Green(bindPlace)) << "the skinned quad is still where it was bound";
+}
+
+}  // namespace
+

@@ -154,6 +154,7 @@ def material(name, rgb, metallic=0.0, roughness=0.7, emission=None):
     """A material with a painted base colour texture (rgb array) or a flat colour (3-tuple)."""
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    m.use_backface_culling = True  # every piece is closed: its inside is never seen
     nodes = m.node_tree.nodes
     bsdf = nodes["Principled BSDF"]
     if isinstance(rgb, np.ndarray):
@@ -266,9 +267,6 @@ class Part:
         self.bm.faces.new(vs2)
         self._tag(first, mat)
         self.sheets.update(range(first, first + 2))
-
-    def triangles(self):
-        return sum(len(f.verts) - 2 for f in self.bm.faces)
 
     def build(self, parent=None, location=(0, 0, 0)):
         bm = self.bm

@@ -198,7 +198,7 @@ def _png(pixels):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-def texture(name, pixels, levels=48):
+def texture(name, pixels, levels=32):
     """Packs a painted array into the file as a PNG image. `levels` steps per channel keep the
     PNG small where the eye cannot tell."""
     size = pixels.shape[0]

@@ -48,8 +48,9 @@ def face_frame(side, w, d):
             "-x": ((-w / 2, 0), (0, -1), (-1, 0), d), "+x": ((w / 2, 0), (0, 1), (1, 0), d)}[side]
 
 
-def panel(b, side, w, d, along, z0, width, height, depth, mat, uv="auto"):
-    """A flat box standing out of a wall: a window, a door, a sill."""
+def panel(b, side, w, d, along, z0, width, height, depth, mat, uv="auto", ends=True, top=True):
+    """A flat box standing out of a wall: a window, a door, a sill; without its ends or top
+    where they are too small to see."""
     (cx, cy), (ax, ay), (ox, oy), _ = face_frame(side, w, d)
     px, py = cx + ax * along, cy + ay * along
     hw = width / 2
@@ -60,7 +61,8 @@ def panel(b, side, w, d, along, z0, width, height, depth, mat, uv="auto"):
     if ay == 0:
         y0, y1 = sorted((py, py + oy * depth))
     against = {"-y": "+y", "+y": "-y", "-x": "+x", "+x": "-x"}[side]  # the face on the wall never shows
-    return b.box((x0, y0, z0), (x1, y1, z0 + height), mat, uv=uv, skip=("bottom", against))
+    skip = ["bottom", against] + ([] if ends else (["-x", "+x"] if side in ("-y", "+y") else ["-y", "+y"])) + ([] if top else ["top"])
+    return b.box((x0, y0, z0), (x1, y1, z0 + height), mat, uv=uv, skip=skip)
 
 
 def windows(parts, w, d, storeys, storey, sides=("-y", "+y", "-x", "+x"), width=1.2, height=1.4, first=0, spacing=2.8,
@@ -75,8 +77,8 @@ def windows(parts, w, d, storeys, storey, sides=("-y", "+y", "-x", "+x"), width=
                 if s == 0 and side == door_side and abs(along) < length / n * 0.6:
                     continue  # the door's place
                 z = s * storey + storey * 0.32
-                panel(b, side, w, d, along, z - 0.12, width + 0.2, 0.12, 0.12, parts.trim)
-                panel(b, side, w, d, along, z, width, height, 0.04, parts.glass, uv=None)
+                panel(b, side, w, d, along, z - 0.12, width + 0.2, 0.12, 0.12, parts.trim, ends=False)
+                panel(b, side, w, d, along, z, width, height, 0.03, parts.glass, uv=None, ends=False, top=False)
 
 
 def door(parts, w, d, side="-y", width=1.3, height=2.3):

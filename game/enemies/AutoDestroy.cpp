@@ -5,7 +5,7 @@
 
 namespace game {
 
-void AutoDestroy::onStart() { engine().destroy(object(), seconds); }
+void AutoDestroy::onStart() { engine().destroy(object(), kLifetime); }
 
 RIDGELINE_COMPONENT(AutoDestroy)
 

@@ -1,4 +1,4 @@
-// AutoDestroy: removes a short-lived effect object `seconds` (2 unless it says) after it starts.
+// AutoDestroy: removes a short-lived effect object 2 s after it starts.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -10,11 +10,9 @@ class AutoDestroy : public platform::Component {
 public:
     static constexpr float kLifetime = 2;
 
-    float seconds = kLifetime;
-
     void onStart() override;
 
-    static void describe(platform::Fields<AutoDestroy>& f) { f.field("seconds", &AutoDestroy::seconds); }
+    static void describe(platform::Fields<AutoDestroy>&) {}
 };
 
 }  // namespace game

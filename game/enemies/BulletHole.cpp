@@ -17,21 +17,18 @@ void BulletHole::onTriggerContact(platform::Collider& other) {
     if (car && !car->dead) KillCarBy(*car, "kill_zone");
 }
 
-// Cars are not touched by this blast. The first collider in reach names the log line.
+// Cars are not touched by this blast; with nothing in reach nothing at all happens. The first
+// collider in reach names the log line.
 void BulletHole::StartBoom() {
     const platform::Vec3 centre = transform().position();
     const auto found = engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask);
-    if (!found.empty()) engine().log().line("BOMB " + found.front()->object().name());
-    GoOff(*this, bombTemplate, centre, centre, found);
-    if (liveLook) liveLook->setActive(false);
-    if (spentLook) spentLook->setActive(true);
+    if (found.empty()) return;
+    engine().log().line("BOMB " + found.front()->object().name());
+    KillSoldiers(*this, centre, std::nullopt, found);
 }
 
 void BulletHole::describe(platform::Fields<BulletHole>& f) {
     f.field("destroyMask", &BulletHole::destroyMask);
-    f.field("bombTemplate", &BulletHole::bombTemplate);
-    f.field("liveLook", &BulletHole::liveLook);
-    f.field("spentLook", &BulletHole::spentLook);
     f.op("StartBoom", &BulletHole::StartBoom);
 }
 

@@ -1,7 +1,7 @@
 // BulletHole: a kill zone. Soldiers and gun cars that touch its trigger die at once; its
-// StartBoom, bound to an event of the scene (its detonator's shot), goes off like an explosive
-// object: its effect, the bang and a shake, and every soldier within 4 m of it killed; then the
-// field shows its spent look in place of its live one.
+// StartBoom, bound to an event of the scene (its detonator's shot), kills every soldier within
+// 4 m of it. What the blast looks and sounds like is up to the level's own objects, which the
+// same event can play.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,10 +14,7 @@ class BulletHole : public platform::Component {
 public:
     static constexpr float kBlastRadius = 4;
 
-    platform::LayerMask destroyMask;     // layers StartBoom searches
-    platform::TemplateRef bombTemplate;  // the blast's effect, at the zone's centre
-    platform::Ref<platform::SceneObject> liveLook;   // hidden once it has gone off; may be empty
-    platform::Ref<platform::SceneObject> spentLook;  // shown once it has gone off; may be empty
+    platform::LayerMask destroyMask;  // layers StartBoom searches
 
     void StartBoom();
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/enemies/Kills.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -73,9 +75,13 @@ void Explorer::Kill() {
 }
 
 void Explorer::StartBoom() {
+    if (bombTemplate)
+        if (platform::SceneObject* fx = engine().instantiate(*bombTemplate.asset)) fx->transform().setPosition(hitPosition);
+    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->bombAudio);
+    if (GameManager* gm = GameManager::instance) gm->CamShake();
     const platform::Vec3 centre = transform().position();
-    GoOff(*this, bombTemplate, centre, hitPosition,
-          engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask));
+    KillSoldiers(*this, centre, hitPosition,
+                 engine().service<platform::PhysicsWorld>().overlapSphere(centre, kBlastRadius, destroyMask));
 }
 
 void Explorer::describe(platform::Fields<Explorer>& f) {

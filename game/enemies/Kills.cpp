@@ -4,9 +4,7 @@
 #include "game/enemies/CarHealth.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyHealth.h"
-#include "game/flow/GameManager.h"
 #include "game/trace/EventBus.h"
-#include "game/ui/AudioManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -39,13 +37,8 @@ void KillCarBy(CarHealth& health, const char* cause) {
     health.Kill();
 }
 
-void GoOff(platform::Component& source, const platform::TemplateRef& effect, platform::Vec3 centre,
-           platform::Vec3 effectAt, const std::vector<platform::Collider*>& found) {
-    platform::Engine& engine = source.engine();
-    if (effect)
-        if (platform::SceneObject* fx = engine.instantiate(*effect.asset)) fx->transform().setPosition(effectAt);
-    if (AudioManager::instance) AudioManager::Play(AudioManager::instance->bombAudio);
-    if (GameManager* gm = GameManager::instance) gm->startRoutine(gm->CamShakeIE(kBlastShakeDuration, kBlastShakeMagnitude));
+void KillSoldiers(platform::Component& source, platform::Vec3 centre, std::optional<platform::Vec3> effectAt,
+                  const std::vector<platform::Collider*>& found) {
     events::Explosion blast{&source.object(), centre, effectAt, {}};
     for (platform::Collider* collider : found) {
         EnemyHealth* soldier = LivingSoldierOf(*collider);
@@ -53,7 +46,7 @@ void GoOff(platform::Component& source, const platform::TemplateRef& effect, pla
         blast.victims.push_back(TraceIdOf(*soldier));
         ExplosionKillBy(*soldier, "blast");
     }
-    raise(engine, blast);
+    raise(source.engine(), blast);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // an explosive object or a kill zone as the player sees, hears and feels it.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -31,12 +32,10 @@ void ExplosionKillBy(EnemyHealth& health, const char* cause);
 int TraceIdOf(EnemyHealth& health);
 void KillCarBy(CarHealth& health, const char* cause);
 
-// A blast of `source` going off at `centre`: its effect at `effectAt` (when it has one), the
-// bang, a shake of the camera, every living soldier among `found` killed (cause "blast"), then
-// the "explosion" trace line. Cars and the player are not touched.
-inline constexpr float kBlastShakeDuration = 0.5f;
-inline constexpr float kBlastShakeMagnitude = 0.2f;
-void GoOff(platform::Component& source, const platform::TemplateRef& effect, platform::Vec3 centre,
-           platform::Vec3 effectAt, const std::vector<platform::Collider*>& found);
+// A blast of `source` at `centre`: every living soldier among `found` killed (cause "blast"),
+// then the "explosion" event with the point its effect shows at, if it has one. Cars and the
+// player are not touched.
+void KillSoldiers(platform::Component& source, platform::Vec3 centre, std::optional<platform::Vec3> effectAt,
+                  const std::vector<platform::Collider*>& found);
 
 }  // namespace game

@@ -49,7 +49,7 @@ void ProjectileEnemy::Explode() {
     // It stands still while its explosion plays; the end of its flight no longer removes it.
     finishTarget = true;
     GameManager* gm = GameManager::instance;
-    if (gm) gm->startRoutine(gm->CamShakeIE(kShakeDuration, kShakeMagnitude));
+    if (gm) gm->CamShake();
     if (mesh) mesh->setActive(false);
     if (gm) {
         // Full damage out of cover shooting, a fifth in cover, nothing while walking or after the end.

@@ -24,8 +24,6 @@ public:
     // Of a rocket's damage, what a player in cover takes.
     static constexpr float kCoverShare = 0.2f;
     static constexpr float kMarkLifetime = 2.0f;
-    static constexpr float kShakeDuration = 0.5f;
-    static constexpr float kShakeMagnitude = 0.2f;
 
     float speed = 0;                                      // units per second
     float damage = 0;                                     // handed to the player

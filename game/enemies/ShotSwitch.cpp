@@ -8,13 +8,17 @@ namespace game {
 void ShotSwitch::HitCallback(const DamageInfo&) {
     if (used_) return;
     used_ = true;
-    if (hideWhenUsed) hideWhenUsed->setActive(false);
+    for (const auto& o : hideWhenUsed)
+        if (o) o->setActive(false);
+    for (const auto& o : showWhenUsed)
+        if (o) o->setActive(true);
     for (const auto& action : actions) action();
 }
 
 void ShotSwitch::describe(platform::Fields<ShotSwitch>& f) {
     f.field("actions", &ShotSwitch::actions);
     f.field("hideWhenUsed", &ShotSwitch::hideWhenUsed);
+    f.field("showWhenUsed", &ShotSwitch::showWhenUsed);
 }
 
 RIDGELINE_COMPONENT(ShotSwitch)

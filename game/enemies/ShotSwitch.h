@@ -13,7 +13,9 @@ namespace game {
 class ShotSwitch : public platform::Component, public HitReceiver {
 public:
     std::vector<platform::OperationRef> actions;  // {"target": "#id/Type", "op": "Name"}, in order
-    platform::Ref<platform::SceneObject> hideWhenUsed;  // e.g. the detonator's lamp; may be empty
+    // What the first hit switches off (the detonator's lamp, a field's live look) and on (its spent look).
+    std::vector<platform::Ref<platform::SceneObject>> hideWhenUsed;
+    std::vector<platform::Ref<platform::SceneObject>> showWhenUsed;
 
     bool used() const { return used_; }
 

@@ -204,7 +204,7 @@ void GameManager::TakeDamageInLayers(float damage) {
     UpdatePlayerHP();
 }
 
-void GameManager::CamShake() { startRoutine(CamShakeIE(0.5f, 0.2f)); }
+void GameManager::CamShake() { startRoutine(CamShakeIE(kShakeSeconds, kShakeMagnitude)); }
 
 Routine GameManager::CamShakeIE(float duration, float magnitude) {
     if (!camRoot) co_return;

@@ -61,6 +61,9 @@ public:
     void UpdateShield();
     void ResetSupply();
     void AddDamageToPlayer(float damage);
+    // The shake of every blast: an explosive object's, an enemy rocket's.
+    static constexpr float kShakeSeconds = 0.5f;
+    static constexpr float kShakeMagnitude = 0.2f;
     void CamShake();
     platform::Routine CamShakeIE(float duration, float magnitude);
     void TapToPlay();

@@ -166,7 +166,7 @@ struct Explosion {
     static constexpr std::string_view kType = "explosion";
     const platform::SceneObject* object = nullptr;
     platform::Vec3 at{};      // the blast's centre
-    platform::Vec3 effect{};  // where the effect shows: an explosive's last hit point, a kill zone's centre
+    std::optional<platform::Vec3> effect{};  // where its effect shows (an explosive's last hit point)
     std::vector<int> victims{};
 };
 

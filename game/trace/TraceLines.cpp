@@ -123,7 +123,7 @@ void traceLine(platform::Engine& engine, const Copter& e) {
 
 void traceLine(platform::Engine& engine, const Explosion& e) {
     line<Explosion>(engine, [&] {
-        return json{{"object", tracePath(e.object)}, {"at", xyz(e.at)}, {"effect", xyz(e.effect)}, {"victims", e.victims}};
+        return json{{"object", tracePath(e.object)}, {"at", xyz(e.at)}, {"effect", e.effect ? xyz(*e.effect) : json(nullptr)}, {"victims", e.victims}};
     });
 }
 

@@ -44,9 +44,8 @@ TEST_F(ExplosionEffects, AFlashOfLightFadesIn0point3sAndDebrisFallsToRestAndGoes
         std::optional<double> lifetime;  // none: its owner removes it (the gun car, after 2 s)
     };
     const Case cases[] = {
-        {"templates/effects/BarrelExplosion", 2.5, 3.5},
+        {"templates/effects/BarrelExplosion", 1.9, 2},
         {"templates/effects/CarExplosion", 1.9, std::nullopt},
-        {"templates/effects/KillZoneExplosion", 2.5, 3.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -332,55 +335,59 @@ TEST_F(Explosives, AKillZoneKillsWhatTouchesItAndItsBlastSparesCars) {
     EXPECT_EQ(Events("enemy_dead").back()["how"], "blast");
 }
 
-TEST_F(Explosives, AZoneThatHasGoneOffShowsItsSpentLookInPlaceOfItsLiveOne) {
-    Json pit = Zone("Pit", {-15, 1, 0}, 1);
-    pit["components"][1]["liveLook"] = "#pitLive";
-    pit["components"][1]["spentLook"] = "#pitSpent";
-    pit["children"] = Json::array({{{"id", "pitLive"}, {"name", "Live"}},
-                                   {{"id", "pitSpent"}, {"name", "Spent"}, {"active", false}}});
-    Play({{"templates/Trooper", "Soldier", {20, 0.6f, 0}}}, {pit, Zone("Bare", {15, 1, 0}, 1)});
-    platform::SceneObject* liveLook = game->find("Level1/Pit/Live");
-    platform::SceneObject* spentLook = game->find("Level1/Pit/Spent");
-    ASSERT_TRUE(liveLook && spentLook);
-    game->step();
-    EXPECT_TRUE(liveLook->activeSelf());
-    EXPECT_FALSE(spentLook->activeSelf()) << "live until it goes off";
-    game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
-    EXPECT_FALSE(liveLook->activeSelf());
-    EXPECT_TRUE(spentLook->activeSelf());
-    game->find("Level1/Bare")->getComponent<game::BulletHole>()->StartBoom();  // a zone with no looks goes off all the same
-    EXPECT_EQ(Events("explosion").size(), 2u);
-}
-
-TEST_F(Explosives, AZoneBlastGoesOffLikeABarrelsWithItsEffectBangAndShakeEvenWithNobodyInReach) {
+TEST_F(Explosives, AZoneBlastOnlyKillsAndWithNobodyInReachDoesNothingAtAll) {
     for (const bool anyoneNear : {true, false}) {
         SCOPED_TRACE(anyoneNear ? "a soldier 2 m away" : "nobody in reach");
         live.clear();
-        Play({{"templates/Trooper", "Soldier", {anyoneNear ? -13.0f : 20.0f, 0.6f, 0}}},
-             {Zone("Pit", {-15, 1, 0}, 1, "templates/Boom")});
+        Play({{"templates/Trooper", "Soldier", {anyoneNear ? -13.0f : 20.0f, 0.6f, 0}}}, {Zone("Pit", {-15, 1, 0}, 1)});
         platform::SceneObject& camRoot = game->engine.scene().createObject("CamRoot");
         game->gm().camRoot = &camRoot.transform();
+        const std::size_t objects = game->engine.scene().objects().size();
         platform::CaptureLog log(game->engine.log());
         game->find("Level1/Pit")->getComponent<game::BulletHole>()->StartBoom();
+        game->step();
         EXPECT_EQ(Dead(0), anyoneNear);
         EXPECT_EQ(log.lines().size(), anyoneNear ? 1u : 0u) << "the BOMB line names the first collider in reach only";
         const auto blast = Events("explosion");
-        ASSERT_EQ(blast.size(), 1u);
-        EXPECT_EQ(blast[0]["object"], "Level1/Pit");
-        EXPECT_EQ(blast[0]["at"], Json::array({-15.0, 1.0, 0.0}));
-        EXPECT_EQ(blast[0]["effect"], blast[0]["at"]) << "a zone's effect shows at its centre";
-        EXPECT_EQ(blast[0]["victims"], anyoneNear ? Json::array({live[0]->TraceId()}) : Json::array());
-        EXPECT_EQ(Plays("explosion"), 1);
-        const auto effects = Named("Boom");
-        ASSERT_EQ(effects.size(), 1u);
-        EXPECT_EQ(effects[0]->transform().position(), (Vec3{-15, 1, 0}));
-        game->step();
-        const auto shakes = Events("camera");
-        ASSERT_FALSE(shakes.empty());
-        EXPECT_EQ(shakes[0]["what"], "shake_start");
-        EXPECT_NEAR(shakes[0]["duration"].get<double>(), 0.5, 1e-6) << "the barrel's shake";
-        EXPECT_NEAR(shakes[0]["magnitude"].get<double>(), 0.2, 1e-6);
+        if (anyoneNear) {
+            ASSERT_EQ(blast.size(), 1u);
+            EXPECT_EQ(blast[0]["object"], "Level1/Pit");
+            EXPECT_EQ(blast[0]["at"], Json::array({-15.0, 1.0, 0.0}));
+            EXPECT_EQ(blast[0]["effect"], nullptr) << "a zone shows no effect of its own";
+            EXPECT_EQ(blast[0]["victims"], Json::array({live[0]->TraceId()}));
+        } else {
+            EXPECT_TRUE(blast.empty());
+            EXPECT_EQ(game->engine.scene().objects().size(), objects) << "nothing created";
+        }
+        EXPECT_EQ(Plays("explosion"), 0) << "no bang of its own";
+        EXPECT_TRUE(Events("camera").empty()) << "no shake of its own";
     }
+}
+
+TEST_F(Explosives, TheShippedKillZonesDetonatorPlaysTheFieldsOwnBlastAndSpentLookBesideItsKills) {
+    std::ifstream shippedZone(std::string(RIDGELINE_SOURCE_ASSETS) + "/templates/props/KillZone.json");
+    assets.write("templates/KillZone", {std::istreambuf_iterator<char>(shippedZone), {}});
+    std::filesystem::create_directory_symlink(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "models",
+                                              assets.dir() / "models");  // the field's looks
+    Play({{"templates/Trooper", "Soldier", {-13, 0.6f, 0}}},
+         {{{"name", "Field"}, {"template", "templates/KillZone"}, {"position", Place({-15, 0, 20})}}});
+    live[0]->transform().setPosition({-15, 0.6f, 21});  // in reach of the zone, outside its trigger
+    platform::SceneObject* detonator = game->find("Level1/Field/Detonator");
+    ASSERT_NE(detonator, nullptr);
+    auto* fire = game->find("Level1/Field/Blast")->getComponent<platform::ParticleEffect>();
+    platform::SceneObject* liveLook = game->find("Level1/Field/Live");
+    platform::SceneObject* spentLook = game->find("Level1/Field/Spent");
+    ASSERT_TRUE(liveLook && spentLook);
+    EXPECT_FALSE(fire->isPlaying()) << "nothing shows before the detonator is shot";
+    EXPECT_TRUE(liveLook->activeSelf());
+    EXPECT_FALSE(spentLook->activeSelf());
+    Shoot("Level1/Field/Detonator", 10);
+    EXPECT_TRUE(Dead(0));
+    EXPECT_TRUE(fire->isPlaying());
+    EXPECT_EQ(Plays("explosion"), 1) << "the field's own bang";
+    EXPECT_FALSE(liveLook->activeSelf());
+    EXPECT_TRUE(spentLook->activeSelf());
+    EXPECT_FALSE(game->find("Level1/Field/Detonator/Lamp")->activeSelf());
 }
 
 int Bullets(FlowGame& g) {

@@ -284,6 +284,8 @@ int main(int argc, char** argv) {
     if (!o.recordFile.empty()) recorder.emplace(engine, o.seed);
     std::optional<app::AutoplayRun> autoplay;
     if (o.autoplay && !autoplay.emplace(engine, o).ready()) return 2;
+    // The first scene loads before the window opens; its models must come with their pictures.
+    if (!o.headless) engine.loader().setDecodeTextures(true);
     if (!engine.loadSceneNow(o.scene) || levelFailed()) return 2;
 
     app::AutoplayRun* bot = autoplay ? &*autoplay : nullptr;

@@ -395,6 +395,23 @@ std::vector<LevelProblem> checkAllLevels(platform::Loader& loader) {
         auto p = checkLevel(loader, "levels/" + n);
         all.insert(all.end(), p.begin(), p.end());
     }
+    // The loader's line is "<file>: <path>: <what>".
+    auto refused = [&all](const std::string& line) {
+        const std::size_t a = line.find(": "), b = a == std::string::npos ? a : line.find(": ", a + 2);
+        if (b == std::string::npos) all.push_back({line, "$", "refused"});
+        else all.push_back({line.substr(0, a), line.substr(a + 2, b - a - 2), line.substr(b + 2)});
+    };
+    std::vector<std::string> files;
+    for (const char* folder : {"templates", "scenes"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(loader.assetsDir() / folder, ec))
+            if (e.path().extension() == ".json")
+                files.push_back(std::filesystem::relative(e.path(), loader.assetsDir()).replace_extension().generic_string());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::string error;
+        const bool scene = f.rfind("scenes/", 0) == 0;
+        if (!(scene ? loader.loadScene(f.substr(7), &error) : loader.loadTemplate(f, &error))) refused(error);
+    }
     return all;
 }
 

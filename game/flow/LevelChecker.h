@@ -27,7 +27,8 @@ struct LevelProblem {
 // The problems of one level ("levels/Level3"); a file the loader refuses gives its one line.
 std::vector<LevelProblem> checkLevel(platform::Loader& loader, std::string_view resource);
 
-// Every levels/*.json of the loader's assets folder, in file-name order.
+// Every levels/*.json of the loader's assets folder, in file-name order, then every template and
+// scene file that the loader refuses (a model or a model's node that is missing, say).
 std::vector<LevelProblem> checkAllLevels(platform::Loader& loader);
 
 }  // namespace game

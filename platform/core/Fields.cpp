@@ -44,7 +44,22 @@ std::shared_ptr<const ModelAsset> CompileContext::loadModel(const std::string& r
     std::string error;
     auto m = loader_->loadModel(resource, &error);
     if (!m) throw LoadError(path, "cannot load model \"" + resource + "\" (" + error + ")");
+    if (current.first >= 0) models[current] = m;
     return m;
+}
+
+std::shared_ptr<const ModelAsset> CompileContext::modelOf(int oi, int ci) const {
+    const auto it = models.find({oi, ci});
+    return it == models.end() ? nullptr : it->second;
+}
+
+RefName refName(const Json& j, const JsonPath& path) {
+    const std::string s = j.is_string() ? j.get<std::string>() : std::string();
+    if (s.size() < 2 || s[0] != '#')
+        throw LoadError(path, "expected a reference \"#id\" or \"#id/Type\" or null, got " + describeJson(j));
+    const std::size_t slash = s.find('/');
+    return {s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1),
+            slash == std::string::npos ? std::string() : s.substr(slash + 1)};
 }
 
 bool OperationRef::operator()() const {

@@ -13,6 +13,7 @@
 //   static V parse(const Json& j, CompileContext& ctx, const JsonPath& path);
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,8 +74,15 @@ public:
     int componentIndex(int oi, const std::string& type, const JsonPath& path) const;
     // Loads a referenced template; throws LoadError naming `path` when it cannot be loaded.
     std::shared_ptr<const Template> loadTemplate(const std::string& resource, const JsonPath& path);
-    // Loads a referenced model; throws LoadError naming `path` when it cannot be loaded.
+    // Loads a referenced model; throws LoadError naming `path` when it cannot be loaded. The
+    // model is noted as the one the component being compiled shows (see modelOf).
     std::shared_ptr<const ModelAsset> loadModel(const std::string& resource, const JsonPath& path);
+    // The model that component `ci` of object `oi` shows (a template instance's root included),
+    // or null.
+    std::shared_ptr<const ModelAsset> modelOf(int oi, int ci) const;
+    // The component `{object, component}` whose fields are being compiled or checked.
+    std::pair<int, int> current{-1, -1};
+    std::map<std::pair<int, int>, std::shared_ptr<const ModelAsset>> models;
 
 private:
     std::string file_;
@@ -214,6 +222,8 @@ public:
     }
     // Types with a lower priority wake before the others of the same file.
     void priority(int p) { priority_ = p; }
+    void check(ComponentCheck c) { check_ = std::move(c); }
+    const ComponentCheck& checkValue() const { return check_; }
 
     std::vector<FieldDesc<T>>& descs() { return descs_; }
     std::vector<std::pair<std::string, Operation>>& ops() { return ops_; }
@@ -223,6 +233,7 @@ private:
     std::vector<FieldDesc<T>> descs_;
     std::vector<std::pair<std::string, Operation>> ops_;
     int priority_ = 0;
+    ComponentCheck check_;
 };
 
 template <class R>
@@ -243,15 +254,16 @@ Setter<R> compileRecord(const Json& j, CompileContext& ctx, const JsonPath& path
     };
 }
 
+// The object id and component type a reference "#id" or "#id/Type" names; throws LoadError.
+struct RefName {
+    std::string id, type;
+};
+RefName refName(const Json& j, const JsonPath& path);
+
 template <class T>
 Setter<Ref<T>> compileRef(const Json& j, CompileContext& ctx, const JsonPath& path) {
     if (j.is_null()) return [](Ref<T>& r, const BuildContext&) { r = nullptr; };
-    const std::string s = j.is_string() ? j.get<std::string>() : std::string();
-    if (s.size() < 2 || s[0] != '#')
-        throw LoadError(path, "expected a reference \"#id\" or \"#id/Type\" or null, got " + describeJson(j));
-    const std::size_t slash = s.find('/');
-    const std::string id = s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
-    const std::string type = slash == std::string::npos ? std::string() : s.substr(slash + 1);
+    const auto [id, type] = refName(j, path);
     const int oi = ctx.objectIndex(id, path);
     if constexpr (std::is_same_v<T, SceneObject>) {
         if (!type.empty()) throw LoadError(path, "expected a reference to an object (\"#" + id + "\")");
@@ -332,6 +344,7 @@ bool Registry::add(std::string name) {
         Fields<T> f;
         T::describe(f);
         info->priority = f.priorityValue();
+        info->check = f.checkValue();
         for (auto& d : f.descs()) {
             info->fields.push_back(
                 {d.name, [compile = d.compile](const Json& j, CompileContext& ctx,

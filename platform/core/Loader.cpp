@@ -125,6 +125,8 @@ void collect(const Json& j, const JsonPath& path, int parent, int depth, Compile
     }
 
     const int self = static_cast<int>(recipes.size());
+    if (r.nested)
+        for (const auto& [ci, model] : r.nested->rootModels()) ctx.models[{self, ci}] = model;
     recipes.push_back(std::move(r));
     ctx.objects.push_back(std::move(info));
     pending.push_back({&j, &path});
@@ -139,12 +141,13 @@ void collect(const Json& j, const JsonPath& path, int parent, int depth, Compile
     }
 }
 
-void compileComponents(Template::ObjectRecipe& r, const PendingObject& p, CompileContext& ctx) {
+void compileComponents(int oi, Template::ObjectRecipe& r, const PendingObject& p, CompileContext& ctx) {
     if (r.nested || !p.json->contains("components")) return;
     const Json& cs = (*p.json)["components"];
     for (std::size_t i = 0; i < cs.size(); ++i) {
         const JsonPath cpath = p.path->at("components", i);
         auto& recipe = r.components[i];
+        ctx.current = {oi, static_cast<int>(i)};
         for (auto it = cs[i].begin(); it != cs[i].end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
@@ -157,6 +160,17 @@ void compileComponents(Template::ObjectRecipe& r, const PendingObject& p, Compil
             recipe.setters.push_back(f->compile(it.value(), ctx, cpath.key(key)));
         }
     }
+    ctx.current = {-1, -1};
+}
+
+void checkComponents(int oi, const Template::ObjectRecipe& r, const PendingObject& p, CompileContext& ctx) {
+    if (r.nested) return;
+    for (std::size_t i = 0; i < r.components.size(); ++i) {
+        if (!r.components[i].type->check) continue;
+        ctx.current = {oi, static_cast<int>(i)};
+        r.components[i].type->check((*p.json)["components"][i], ctx, p.path->at("components", i));
+    }
+    ctx.current = {-1, -1};
 }
 
 // The index in `list` of the item that `item` merges into, or -1: the n-th item of `list` for
@@ -426,7 +440,10 @@ std::shared_ptr<Template> Loader::compile(const Json& doc, const std::string& la
             throw LoadError(*pending[i].path, "the file builds more than " + std::to_string(kMaxObjectsBuilt) +
                                                   " objects in all, with the templates it places");
     }
-    for (std::size_t i = 0; i < t->objects_.size(); ++i) compileComponents(t->objects_[i], pending[i], ctx);
+    for (std::size_t i = 0; i < t->objects_.size(); ++i) compileComponents(static_cast<int>(i), t->objects_[i], pending[i], ctx);
+    for (std::size_t i = 0; i < t->objects_.size(); ++i) checkComponents(static_cast<int>(i), t->objects_[i], pending[i], ctx);
+    for (const auto& [at, model] : ctx.models)
+        if (at.first == 0) t->rootModels_[at.second] = model;
     return t;
 }
 

@@ -25,6 +25,10 @@ using Setter = std::function<void(V&, const BuildContext&)>;
 template <class T>
 using FieldCompiler = std::function<Setter<T>(const Json&, CompileContext&, const JsonPath& path)>;
 
+// Checks a whole component of a file once every component of the file is compiled (what one
+// field means for another: a node named in a model another component shows); throws LoadError.
+using ComponentCheck = std::function<void(const Json& component, CompileContext&, const JsonPath& path)>;
+
 template <class T>
 struct FieldDesc {
     std::string name;
@@ -47,6 +51,7 @@ struct TypeInfo {
     std::unique_ptr<Component> prototype;  // never attached; answers "is it a T?" at load
     std::vector<FieldDesc<Component>> fields;
     std::unordered_map<std::string, Operation> operations;
+    ComponentCheck check;  // may be empty
 
     const FieldDesc<Component>* field(std::string_view n) const;
     const Operation* operation(std::string_view n) const;

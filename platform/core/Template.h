@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     const std::vector<ObjectRecipe>& objects() const { return objects_; }
     // Component types of the root object, in build order (for references into an instance).
     std::vector<const TypeInfo*> rootComponentTypes() const;
+    // The models the root's components show, by component index (for attach points into an
+    // instance).
+    const std::map<int, std::shared_ptr<const ModelAsset>>& rootModels() const { return rootModels_; }
     // The objects one build makes, those of nested templates included.
     std::size_t objectCount() const { return objectCount_; }
 
@@ -45,6 +49,7 @@ private:
     std::string resource_;
     std::vector<ObjectRecipe> objects_;
     std::size_t objectCount_ = 0;
+    std::map<int, std::shared_ptr<const ModelAsset>> rootModels_;
 };
 
 }  // namespace platform

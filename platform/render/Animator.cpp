@@ -28,16 +28,10 @@ float Animator::fadeFor(std::string_view from, std::string_view to, float second
     return seconds > 0 ? seconds : fadeTime;
 }
 
-AnimatorState Animator::settingsOf(std::string_view state) const {
+Animator::Playback Animator::playbackOf(std::string_view state) const {
     for (const AnimatorState& s : states)
-        if (s.state == state) {
-            AnimatorState out = s;
-            if (out.clip.empty()) out.clip = s.state;
-            return out;
-        }
-    AnimatorState out;
-    out.state = out.clip = std::string(state);
-    return out;
+        if (s.state == state) return {s.clip.empty() ? std::string_view(s.state) : std::string_view(s.clip), s.loop, s.speed};
+    return {state};
 }
 
 float Animator::fadeWeight() const {

@@ -58,8 +58,14 @@ public:
     // How many times the state changed (tests and debugging).
     int switches() const { return switches_; }
 
-    // How `state` plays (defaults for a state `states` does not name).
-    AnimatorState settingsOf(std::string_view state) const;
+    // How `state` plays (defaults for a state `states` does not name). The clip's name lives in
+    // this animator, valid until its states change.
+    struct Playback {
+        std::string_view clip;
+        bool loop = true;
+        float speed = 1;
+    };
+    Playback playbackOf(std::string_view state) const;
     // The state the pose fades from ("" when none), its time, and the weight of the current
     // state in the pose (1 once the fade is over).
     const std::string& previousState() const { return previous_; }

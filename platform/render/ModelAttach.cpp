@@ -8,6 +8,18 @@
 
 namespace platform {
 
+void ModelAttach::check(const Json& c, CompileContext& ctx, const JsonPath& path) {
+    if (!c.contains("model") || c["model"].is_null()) return;
+    const JsonPath at = path.key("model");
+    const auto [id, type] = refName(c["model"], at);
+    const int oi = ctx.objectIndex(id, at);
+    const auto model = ctx.modelOf(oi, ctx.componentIndex<ModelRenderer>(oi, type, at));
+    if (!model) throw LoadError(at, "the ModelRenderer of \"" + id + "\" shows no model");
+    const std::string name = c.contains("node") && c["node"].is_string() ? c["node"].get<std::string>() : std::string();
+    if (model->findNode(name) < 0)
+        throw LoadError(path.key("node"), "the model \"" + model->file + "\" has no node \"" + name + "\"");
+}
+
 void ModelAttach::onStart() {
     const ModelRenderer* r = model.get();
     nodeIndex_ = r && r->asset() ? r->asset()->findNode(node) : -1;
@@ -15,20 +27,23 @@ void ModelAttach::onStart() {
 }
 
 void ModelAttach::place() {
-    const ModelRenderer* r = model.get();
-    if (!r || !r->asset()) return;
-    if (nodeIndex_ < 0 || r->asset()->nodes.size() <= static_cast<std::size_t>(nodeIndex_)) nodeIndex_ = r->asset()->findNode(node);
+    if (const ModelRenderer* r = model.get()) placeAt(*r, r->poseSample());
+}
+
+void ModelAttach::placeAt(const ModelRenderer& r, const PoseSample& s) {
+    if (!r.asset()) return;
+    if (nodeIndex_ < 0 || r.asset()->nodes.size() <= static_cast<std::size_t>(nodeIndex_)) nodeIndex_ = r.asset()->findNode(node);
     if (nodeIndex_ < 0) return;
-    const PoseSample s = r->poseSample();
     hasPlaced_ = true;
     placed_ = s;
-    glm::mat4 m = r->nodeMatrix(nodeIndex_);
+    glm::mat4 m = r.nodeMatrix(nodeIndex_, s);
     Transform& self = transform();
-    if (self.parent() != &r->transform()) m = r->transform().worldMatrix() * m;
+    const bool child = self.parent() == &r.transform();
+    if (!child) m = r.transform().worldMatrix() * m;
     const Vec3 position(m[3]);
     const Quat rotation = glm::normalize(glm::quat_cast(glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])),
                                                                   glm::normalize(Vec3(m[2])))));
-    if (self.parent() == &r->transform()) {
+    if (child) {
         // A point at rest stays untouched, so that nothing that follows it sees a move.
         if (self.localPosition() != position) self.setLocalPosition(position);
         if (self.localRotation() != rotation) self.setLocalRotation(rotation);
@@ -41,9 +56,10 @@ void ModelAttach::place() {
 void ModelAttach::onLateUpdate() {
     const ModelRenderer* r = model.get();
     if (!r) return;
-    // An object in another's hierarchy moves with it even when the pose holds still.
-    if (hasPlaced_ && transform().parent() == &r->transform() && r->poseSample() == placed_) return;
-    place();
+    // An object elsewhere in the tree must follow the model's moves even when the pose holds.
+    const PoseSample s = r->poseSample();
+    if (hasPlaced_ && transform().parent() == &r->transform() && s == placed_) return;
+    placeAt(*r, s);
 }
 
 RIDGELINE_COMPONENT(ModelAttach)

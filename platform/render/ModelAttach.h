@@ -28,9 +28,14 @@ public:
     static void describe(Fields<ModelAttach>& f) {
         f.field("model", &ModelAttach::model);
         f.field("node", &ModelAttach::node);
+        f.check(&ModelAttach::check);
     }
+    // A file's attach point must name a node of the model its ModelRenderer shows.
+    static void check(const Json& component, CompileContext& ctx, const JsonPath& path);
 
 private:
+    void placeAt(const ModelRenderer& r, const PoseSample& sample);
+
     int nodeIndex_ = -1;
     PoseSample placed_;
     bool hasPlaced_ = false;

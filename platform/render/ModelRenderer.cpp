@@ -16,6 +16,19 @@ ModelRef FieldCodec<ModelRef>::parse(const Json& j, CompileContext& ctx, const J
     return ModelRef{ctx.loadModel(resource, path), resource};
 }
 
+void ModelRenderer::check(const Json& c, CompileContext& ctx, const JsonPath& path) {
+    if (!c.contains("tints")) return;
+    const auto model = ctx.modelOf(ctx.current.first, ctx.current.second);
+    if (!model) throw LoadError(path.key("tints"), "tints need a model");
+    const Json& tints = c["tints"];
+    for (std::size_t i = 0; i < tints.size(); ++i) {
+        const std::string name = tints[i].value("material", std::string());
+        if (model->findMaterial(name) < 0)
+            throw LoadError(path.key("tints").index(i).key("material"),
+                            "the model \"" + model->file + "\" has no material \"" + name + "\"");
+    }
+}
+
 const Animator* ModelRenderer::animator() const {
     if (!animator_) animator_ = Ref<Animator>(object().getComponent<Animator>());
     return animator_.get();
@@ -26,16 +39,16 @@ PoseSample ModelRenderer::poseSample() const {
     const ModelAsset* m = asset();
     const Animator* a = animator();
     if (!m || !a) return s;
-    auto clipAt = [m](const AnimatorState& st, float seconds, float& time) -> const ModelClip* {
+    auto clipAt = [m](const Animator::Playback& st, float seconds, float& time) -> const ModelClip* {
         const int c = m->findClip(st.clip);
         if (c < 0) return nullptr;
         const ModelClip& clip = m->clips[c];
         time = clipTime(clip, seconds * st.speed, st.loop);
         return &clip;
     };
-    s.clip = clipAt(a->settingsOf(a->state()), a->timeInState(), s.time);
+    s.clip = clipAt(a->playbackOf(a->state()), a->timeInState(), s.time);
     s.weight = a->fadeWeight();
-    if (s.clip && s.weight < 1) s.from = clipAt(a->settingsOf(a->previousState()), a->timeInPrevious(), s.fromTime);
+    if (s.clip && s.weight < 1) s.from = clipAt(a->playbackOf(a->previousState()), a->timeInPrevious(), s.fromTime);
     if (!s.from) {
         s.weight = 1;
         s.fromTime = 0;
@@ -58,10 +71,11 @@ const std::vector<glm::mat4>& ModelRenderer::nodeMatrices() const {
     return matrices_;
 }
 
-glm::mat4 ModelRenderer::nodeMatrix(int node) const {
+glm::mat4 ModelRenderer::nodeMatrix(int node) const { return nodeMatrix(node, poseSample()); }
+
+glm::mat4 ModelRenderer::nodeMatrix(int node, const PoseSample& s) const {
     const ModelAsset* m = asset();
     if (!m || node < 0 || static_cast<std::size_t>(node) >= m->nodes.size()) return glm::mat4(1);
-    const PoseSample s = poseSample();
     if (hasPose_ && s == posed_ && matrices_.size() == m->nodes.size()) return matrices_[node];
     return sampleNodeMatrix(*m, s, node);
 }

@@ -56,6 +56,8 @@ public:
     const std::vector<glm::mat4>& nodeMatrices() const;
     // One node's matrix in the model's space for the current pose, from its chain alone.
     glm::mat4 nodeMatrix(int node) const;
+    // The same at a moment already asked for with poseSample().
+    glm::mat4 nodeMatrix(int node, const PoseSample& sample) const;
     // One colour per material, tints applied.
     const std::vector<Color>& materialColors() const { return colors_; }
     // Every material in one colour (a hit's flash), or with no colour given the tinted ones again.
@@ -71,7 +73,10 @@ public:
         f.field("model", &ModelRenderer::model);
         f.field("tints", &ModelRenderer::tints);
         f.field("castsShadow", &ModelRenderer::castsShadow);
+        f.check(&ModelRenderer::check);
     }
+    // A file's tints must name materials of the model.
+    static void check(const Json& component, CompileContext& ctx, const JsonPath& path);
 
 private:
     const Animator* animator() const;

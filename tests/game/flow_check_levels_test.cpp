@@ -184,6 +184,22 @@ TEST(FlowCheckLevels, ABrokenReferenceIsTheLoadersOneLine) {
     EXPECT_NE(problems[0].what.find("nowhere"), std::string::npos);
 }
 
+TEST(FlowCheckLevels, ATemplateNamingAMissingModelOrNodeIsRefused) {
+    flowtest::AssetsCopy assets;
+    fs::copy(fs::path(RIDGELINE_TEST_DATA) / "models", assets.dir() / "models", fs::copy_options::recursive);
+    assets.write("templates/Armed", R"({"object": {"id": "man", "components": [{"type": "ModelRenderer", "model": "models/Fixture"}],
+        "children": [{"components": [{"type": "ModelAttach", "model": "#man/ModelRenderer", "node": "grip.R"}]}]}})");
+    assets.write("templates/Unseen", R"({"object": {"components": [{"type": "ModelRenderer", "model": "models/Gone"}]}})");
+    platform::Loader loader(assets.dir());
+    const auto problems = game::checkAllLevels(loader);
+    ASSERT_EQ(problems.size(), 2u) << joined(problems);
+    EXPECT_EQ(problems[0].file, (assets.dir() / "templates/Armed.json").string());
+    EXPECT_EQ(problems[0].path, "object.children[0].components[0].node");
+    EXPECT_NE(problems[0].what.find("has no node \"grip.R\""), std::string::npos) << problems[0].what;
+    EXPECT_EQ(problems[1].path, "object.components[0].model");
+    EXPECT_NE(problems[1].what.find("missing model"), std::string::npos) << problems[1].what;
+}
+
 TEST(FlowCheckLevels, TheShippedLevelsPass) {
     platform::Loader loader(RIDGELINE_SOURCE_ASSETS);
     const auto problems = game::checkAllLevels(loader);

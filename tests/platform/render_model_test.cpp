@@ -455,13 +455,43 @@ TEST(ModelLoad, DamagedFilesNeverCrashTheLoader) {
     EXPECT_GT(refused, static_cast<int>(damaged.size()) / 4);
 }
 
-TEST(ModelLoad, TemplatesNamingAMissingModelAreRefused) {
+TEST(ModelLoad, TemplatesNamingAMissingModelNodeOrMaterialAreRefused) {
     Engine engine(Figure::config());
+    auto compile = [&](const std::string& components, std::string& error) {
+        const std::string text = R"({"object": {"id": "a", "components": [)" + components + "]," +
+                                 R"("children": [{"id": "inst", "template": "templates/ModelFigure"}]}})";
+        return engine.loader().compileText(text, "t.json", false, &error) != nullptr;
+    };
+    const std::string renderer = R"({"type": "ModelRenderer", "model": "models/Fixture"})";
+    struct Case {
+        std::string components;
+        const char* says;  // empty: loads
+    } cases[] = {
+        {renderer + R"(, {"type": "ModelAttach", "model": "#a/ModelRenderer", "node": "tip"})", ""},
+        {R"({"type": "ModelAttach", "model": "#inst/ModelRenderer", "node": "tip"})", ""},  // into an instance
+        {R"({"type": "ModelRenderer", "model": "models/Nothing"})",
+         "object.components[0].model: cannot load model \"models/Nothing\" ("},
+        {R"({"type": "ModelRenderer", "model": "templates/ModelFigure"})", "not a model path like"},
+        {renderer + R"(, {"type": "ModelAttach", "model": "#a/ModelRenderer", "node": "grip.R"})",
+         "object.components[1].node: the model \""},
+        {R"({"type": "ModelAttach", "model": "#inst/ModelRenderer", "node": "muzzle"})", "has no node \"muzzle\""},
+        {R"({"type": "ModelAttach", "model": "#a/ModelRenderer", "node": "tip"})", "object \"a\" has no ModelRenderer"},
+        {R"({"type": "ModelRenderer", "model": "models/Fixture", "tints": [{"material": "Uniform", "color": "#ffffff"}]})",
+         "object.components[0].tints[0].material: the model \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        std::string error;
+        const bool loaded = compile(c.components, error);
+        if (!*c.says) {
+            EXPECT_TRUE(loaded) << error;
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error.rfind("t.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
     std::string error;
-    EXPECT_FALSE(engine.loader().compileText(
-        R"({"object": {"components": [{"type": "ModelRenderer", "model": "models/Nothing"}]}})", "t.json", false, &error));
-    EXPECT_NE(error.find("object.components[0].model: cannot load model \"models/Nothing\""), std::string::npos) << error;
-    EXPECT_NE(error.find("missing model"), std::string::npos) << error;
     EXPECT_EQ(engine.loader().loadModel("models/Fixture", &error), engine.loader().loadModel("models/Fixture", &error))
         << "loaded once and shared";
 }

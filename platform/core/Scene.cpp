@@ -59,6 +59,7 @@ void Scene::wake(const std::vector<SceneObject*>& objects, const std::vector<Com
 }
 
 void Scene::componentAttached(Component& c) {
+    structureChanged();
     SceneObject& o = c.object();
     if (!o.awake_ || !o.activeInHierarchy_) return;
     createHook(c);
@@ -193,6 +194,7 @@ void Scene::forget(Component& c) {
 
 void Scene::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    structureChanged();
     makeDormant(c);
     c.destroyed_ = true;
     if (c.created_) c.onDestroy();
@@ -204,6 +206,7 @@ void Scene::destroyComponentNow(Component& c) {
 
 void Scene::destroyNow(SceneObject& o) {
     if (o.destroyed_) return;
+    structureChanged();
     // Children go first, then the object itself.
     const std::vector<Transform*> children = o.transform().children_;
     for (Transform* child : children) destroyNow(child->object());

@@ -2,6 +2,7 @@
 // destructions at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ public:
     // the follower takes the live ones, in the order they first moved, leaving it empty.
     void transformMoved(Transform& t) { moved_.push_back(t.handle()); }
     void takeMovedTransforms(std::vector<Transform*>& out);
+    // Counts changes to the scene's shape: an object parented, unparented or destroyed, a
+    // component added or destroyed. Unchanged means every hierarchy and component list is as it
+    // was, so what was derived from them (the UI element tree) still holds.
+    std::uint64_t structureGeneration() const { return structure_; }
+    void structureChanged() { ++structure_; }
 
 private:
     struct PendingDestroy {
@@ -77,6 +83,7 @@ private:
     void compactLists();
 
     Engine& engine_;
+    std::uint64_t structure_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> updates_, lateUpdates_, guis_, starts_;
     std::vector<PendingDestroy> pending_;

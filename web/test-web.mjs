@@ -127,18 +127,20 @@ await check('the page loads and draws with no console error', async () => {
 });
 
 await check('a bad value in the query string stops the game with its message on the page', async () => {
-  const fresh = await browser.createBrowserContext();
-  const page = await open(fresh, '?level=0');
-  const end = Date.now() + 60000;
-  let s;
-  while (!(s = await state(page)) || !s.ended) {
-    expect(Date.now() < end, 'the run did not end');
-    await sleep(200);
+  for (const [query, option] of [['?level=0', '--level'], ['?autoplay=nope', '--autoplay']]) {
+    const fresh = await browser.createBrowserContext();
+    const page = await open(fresh, query);
+    const end = Date.now() + 60000;
+    let s;
+    while (!(s = await state(page)) || !s.ended) {
+      expect(Date.now() < end, `${query}: the run did not end`);
+      await sleep(200);
+    }
+    expect(s.status === 2, `${query}: status ${s.status}`);
+    const shown = await page.evaluate(() => document.getElementById('problem').textContent);
+    expect(shown.includes(option), `${query}: the page shows "${shown}"`);
+    await fresh.close();
   }
-  expect(s.status === 2, `status ${s.status}`);
-  const shown = await page.evaluate(() => document.getElementById('problem').textContent);
-  expect(shown.includes('--level'), `the page shows "${shown}"`);
-  await fresh.close();
 });
 
 // The start menu's play control, as a share of the screen (540 x 960 here).

@@ -92,6 +92,9 @@ struct ModelClip {
     std::string name;
     float duration = 0;  // the last key time of any channel
     std::vector<ModelChannel> channels;
+    // Per node (indexed as ModelAsset::nodes): its translation, rotation and scale channel in
+    // `channels`, or -1, so that one node's chain is posed without a search. Empty: search.
+    std::vector<std::array<int, 3>> nodeChannels;
 };
 
 struct ModelAsset {

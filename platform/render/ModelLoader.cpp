@@ -388,6 +388,22 @@ private:
         }
     }
 
+    // A channel whose every key is its node's rest value changes nothing: exporters write one
+    // for every bone and property, and posing skips them.
+    bool holdsRest(const ModelChannel& c) const {
+        const ModelNode& n = out_.nodes[c.node];
+        const glm::vec4 rest = c.path == ChannelPath::Translation ? glm::vec4(n.translation, 0)
+                               : c.path == ChannelPath::Scale     ? glm::vec4(n.scale, 0)
+                                                                  : glm::vec4(n.rotation.x, n.rotation.y, n.rotation.z, n.rotation.w);
+        for (const glm::vec4& v : c.values) {
+            // q and -q are one rotation.
+            const bool same = c.path == ChannelPath::Rotation ? std::abs(glm::dot(v, rest)) > 1 - 1e-7f
+                                                              : glm::all(glm::lessThan(glm::abs(v - rest), glm::vec4(1e-6f)));
+            if (!same) return false;
+        }
+        return true;
+    }
+
     void clips() {
         std::size_t keys = 0;
         for (std::size_t ai = 0; ai < m_.animations.size(); ++ai) {
@@ -436,8 +452,11 @@ private:
                     out.values.push_back(value);
                 }
                 clip.duration = std::max(clip.duration, out.times.back());
-                clip.channels.push_back(std::move(out));
+                if (!holdsRest(out)) clip.channels.push_back(std::move(out));
             }
+            clip.nodeChannels.assign(out_.nodes.size(), {-1, -1, -1});
+            for (std::size_t c = 0; c < clip.channels.size(); ++c)
+                clip.nodeChannels[clip.channels[c].node][static_cast<int>(clip.channels[c].path)] = static_cast<int>(c);
             out_.clips.push_back(std::move(clip));
         }
     }

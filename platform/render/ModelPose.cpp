@@ -10,6 +10,15 @@ namespace platform {
 namespace {
 
 Quat asQuat(const glm::vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+
+// Normalised linear interpolation the shorter way round: keys and fades span small angles, where
+// it matches a slerp closely (exactly halfway) at a fraction of the cost.
+Quat nlerp(const Quat& a, const Quat& b, float t) {
+    const float u = 1 - t, v = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0 ? -t : t;
+    const float x = a.x * u + b.x * v, y = a.y * u + b.y * v, z = a.z * u + b.z * v, w = a.w * u + b.w * v;
+    const float inv = 1 / std::sqrt(x * x + y * y + z * z + w * w);
+    return Quat(w * inv, x * inv, y * inv, z * inv);
+}
 glm::vec4 asVec(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 void applyChannel(const ModelChannel& c, float t, ModelPose& pose) {
@@ -52,7 +61,7 @@ glm::vec4 sampleChannel(const ModelChannel& c, float t) {
     const float span = times[k + 1] - times[k];
     const float f = span > 0 ? (t - times[k]) / span : 0.0f;
     if (c.path != ChannelPath::Rotation) return glm::mix(c.values[k], c.values[k + 1], f);
-    return asVec(slerpClamped(asQuat(c.values[k]), asQuat(c.values[k + 1]), f));
+    return asVec(nlerp(asQuat(c.values[k]), asQuat(c.values[k + 1]), f));
 }
 
 void applyClip(const ModelClip& clip, float t, ModelPose& pose) {
@@ -68,7 +77,7 @@ void blendPose(ModelPose& a, const ModelPose& b, float weight) {
     const float w = clamp01(weight);
     for (std::size_t i = 0; i < a.translation.size(); ++i) {
         a.translation[i] = glm::mix(a.translation[i], b.translation[i], w);
-        a.rotation[i] = slerpClamped(a.rotation[i], b.rotation[i], w);
+        a.rotation[i] = nlerp(a.rotation[i], b.rotation[i], w);
         a.scale[i] = glm::mix(a.scale[i], b.scale[i], w);
     }
 }
@@ -94,40 +103,67 @@ struct Placement {
     Vec3 scale;
 };
 
+void applyTo(Placement& p, const ModelChannel& c, float t) {
+    const glm::vec4 v = sampleChannel(c, t);
+    switch (c.path) {
+        case ChannelPath::Translation: p.translation = Vec3(v); break;
+        case ChannelPath::Rotation: p.rotation = asQuat(v); break;
+        case ChannelPath::Scale: p.scale = Vec3(v); break;
+    }
+}
+
 Placement sampleNode(const ModelNode& rest, const ModelClip* clip, float t, int node) {
     Placement p{rest.translation, rest.rotation, rest.scale};
     if (!clip) return p;
-    for (const ModelChannel& c : clip->channels) {
-        if (c.node != node) continue;
-        const glm::vec4 v = sampleChannel(c, t);
-        switch (c.path) {
-            case ChannelPath::Translation: p.translation = Vec3(v); break;
-            case ChannelPath::Rotation: p.rotation = asQuat(v); break;
-            case ChannelPath::Scale: p.scale = Vec3(v); break;
-        }
+    if (static_cast<std::size_t>(node) < clip->nodeChannels.size()) {
+        for (const int c : clip->nodeChannels[node])
+            if (c >= 0) applyTo(p, clip->channels[c], t);
+        return p;
     }
+    for (const ModelChannel& c : clip->channels)
+        if (c.node == node) applyTo(p, c, t);
     return p;
+}
+
+glm::mat4 compose(const Vec3& t, const Quat& r, const Vec3& s) {
+    glm::mat4 m = glm::mat4_cast(r);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(t, 1);
+    return m;
 }
 
 }  // namespace
 
 glm::mat4 sampleNodeMatrix(const ModelAsset& model, const PoseSample& s, int node) {
+    // Up the chain as a translation and a rotation while no node scales (bones do not), which
+    // costs a fraction of the matrix products; from the first scaling node on, as matrices.
+    Vec3 t(0.f);
+    Quat r(1, 0, 0, 0);
+    bool unscaled = true;
     glm::mat4 m(1);
     for (int n = node; n >= 0; n = model.nodes[n].parent) {
         Placement p = sampleNode(model.nodes[n], s.clip, s.time, n);
         if (s.clip && s.from && s.weight < 1) {
             const Placement a = sampleNode(model.nodes[n], s.from, s.fromTime, n);
             const float w = clamp01(s.weight);
-            p = {glm::mix(a.translation, p.translation, w), slerpClamped(a.rotation, p.rotation, w), glm::mix(a.scale, p.scale, w)};
+            p = {glm::mix(a.translation, p.translation, w), nlerp(a.rotation, p.rotation, w), glm::mix(a.scale, p.scale, w)};
         }
-        m = glm::scale(glm::translate(glm::mat4(1), p.translation) * glm::mat4_cast(p.rotation), p.scale) * m;
+        if (unscaled && p.scale == Vec3(1.f)) {
+            t = p.translation + p.rotation * t;
+            r = p.rotation * r;
+            continue;
+        }
+        if (unscaled) m = compose(t, r, Vec3(1.f));
+        unscaled = false;
+        m = compose(p.translation, p.rotation, p.scale) * m;
     }
-    return m;
+    return unscaled ? compose(t, r, Vec3(1.f)) : m;
 }
 
 glm::mat4 localMatrix(const ModelPose& pose, int node) {
-    glm::mat4 m = glm::translate(glm::mat4(1), pose.translation[node]) * glm::mat4_cast(pose.rotation[node]);
-    return glm::scale(m, pose.scale[node]);
+    return compose(pose.translation[node], pose.rotation[node], pose.scale[node]);
 }
 
 void modelMatrices(const ModelAsset& model, const ModelPose& pose, std::vector<glm::mat4>& out) {

@@ -25,7 +25,7 @@ void restPose(const ModelAsset& model, ModelPose& pose);
 float clipTime(const ModelClip& clip, float seconds, bool loop);
 
 // One channel's value at `t` (clip time): held before the first key and after the last, linear
-// between keys (rotations by the shorter slerp), or the earlier key's value for step keys.
+// between keys (rotations by the shorter nlerp), or the earlier key's value for step keys.
 glm::vec4 sampleChannel(const ModelChannel& channel, float t);
 
 // Lays the clip's channels at clip time `t` over `pose` (nodes it does not animate keep theirs).

@@ -34,17 +34,27 @@ const Animator* ModelRenderer::animator() const {
     return animator_.get();
 }
 
+const ModelClip* ModelRenderer::clipNamed(std::string_view name) const {
+    // A fade reads two clips and states change seldom: the last two found are kept.
+    const ModelAsset* m = asset();
+    for (const ClipFound& f : found_)
+        if (f.asset == m && f.name == name) return f.clip;
+    const int c = m->findClip(name);
+    ClipFound& slot = found_[nextFound_];
+    nextFound_ = 1 - nextFound_;
+    slot = {m, std::string(name), c < 0 ? nullptr : &m->clips[c]};
+    return slot.clip;
+}
+
 PoseSample ModelRenderer::poseSample() const {
     PoseSample s;
     const ModelAsset* m = asset();
     const Animator* a = animator();
     if (!m || !a) return s;
-    auto clipAt = [m](const Animator::Playback& st, float seconds, float& time) -> const ModelClip* {
-        const int c = m->findClip(st.clip);
-        if (c < 0) return nullptr;
-        const ModelClip& clip = m->clips[c];
-        time = clipTime(clip, seconds * st.speed, st.loop);
-        return &clip;
+    auto clipAt = [this](const Animator::Playback& st, float seconds, float& time) -> const ModelClip* {
+        const ModelClip* clip = clipNamed(st.clip);
+        if (clip) time = clipTime(*clip, seconds * st.speed, st.loop);
+        return clip;
     };
     s.clip = clipAt(a->playbackOf(a->state()), a->timeInState(), s.time);
     s.weight = a->fadeWeight();

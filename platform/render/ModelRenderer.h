@@ -4,6 +4,7 @@
 // points for their node's chain alone, so headless runs pose nothing they do not read.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,7 +81,15 @@ public:
 
 private:
     const Animator* animator() const;
+    const ModelClip* clipNamed(std::string_view name) const;
 
+    struct ClipFound {
+        const ModelAsset* asset = nullptr;
+        std::string name;
+        const ModelClip* clip = nullptr;
+    };
+    mutable std::array<ClipFound, 2> found_;
+    mutable int nextFound_ = 0;
     mutable Ref<Animator> animator_;
     std::vector<Color> colors_;
     mutable std::vector<glm::mat4> matrices_;

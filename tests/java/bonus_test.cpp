@@ -3,6 +3,7 @@
 // main thread, the 0.1 s pause and the grant, or nothing for any other answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,14 +215,18 @@ TEST_F(Bonus, APendingRequestTakesNoFurtherTapsUntilItIsAnswered) {
     hud().GetHat();
     hud().GetHat();
     EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo,showVideo");
+    EXPECT_EQ(bonusEvents, (std::vector<std::string>{"coin request", "coin refused", "coin refused", "hat request",
+                                                     "hat refused"}));
     ASSERT_TRUE(javatest::WaitFor([&] {
         engine().step();
         return store().get("Coin") == 100 && supply().hasHat == 1;
     }));
     engine().runFor(0.5);
     EXPECT_EQ(store().get("Coin"), 100);
-    EXPECT_EQ(bonusEvents, (std::vector<std::string>{"coin request", "coin refused", "coin refused", "hat request",
-                                                     "hat refused", "coin granted", "hat granted"}));
+    // The two answers come on the Java side's threads, in either order.
+    EXPECT_EQ(std::count(bonusEvents.begin(), bonusEvents.end(), "coin granted"), 1);
+    EXPECT_EQ(std::count(bonusEvents.begin(), bonusEvents.end(), "hat granted"), 1);
+    EXPECT_EQ(bonusEvents.size(), 7u);
     OpenSupplyPanel();
     hud().GetCoin();
     EXPECT_EQ(javatest::TakeSdkCalls(), "showVideo");

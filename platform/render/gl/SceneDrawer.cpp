@@ -241,12 +241,16 @@ void SceneDrawer::drawLit(const Passes& passes) {
         glUniform4f(color, d->color.r, d->color.g, d->color.b, d->color.a);
         glDrawArrays(GL_TRIANGLES, 0, meshes_.bind(d->mesh));
     }
+    // A model's triangles turn the other way round from the primitives' (counter-clockwise from
+    // outside, as the loader keeps them), so their front is the other winding on the screen.
+    glFrontFace(GL_CW);
     litModel_.use();
     for (const ModelPart* p : passes.parts)
         if (p->jointCount == 0) drawPart(litModel_, *p);
     litSkinned_.use();
     for (const ModelPart* p : passes.parts)
         if (p->jointCount > 0) drawPart(litSkinned_, *p);
+    glFrontFace(GL_CCW);
 }
 
 void SceneDrawer::drawPart(ShaderProgram& p, const ModelPart& part) {

@@ -34,6 +34,7 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
 
 SceneObject& Scene::createDormant(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    objects_.back()->serial_ = ++serials_;
     return *objects_.back();
 }
 

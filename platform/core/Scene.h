@@ -84,6 +84,7 @@ private:
 
     Engine& engine_;
     std::uint64_t structure_ = 0;
+    std::uint64_t serials_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> updates_, lateUpdates_, guis_, starts_;
     std::vector<PendingDestroy> pending_;

@@ -102,6 +102,19 @@ bool readInput(const app::Options& o, SessionInput& in) {
     return true;
 }
 
+// The status of a run that went well but could not save all of its progress.
+constexpr int kProgressLost = 3;
+
+// Writes the store could not save (a full disk, a file locked by another program) end the run
+// with kProgressLost and a line; the log has said which writes they were.
+bool progressLost(platform::Engine& engine) {
+    const int lost = engine.store().unsavedWrites();
+    if (lost == 0) return false;
+    std::fprintf(stderr, "progress could not be saved: %d write%s to the settings store failed (see the log)\n", lost,
+                 lost == 1 ? "" : "s");
+    return true;
+}
+
 // The store, the stored level and the scripted or recorded pointer; false (after saying why) on
 // a bad value.
 bool applyPlayOptions(platform::Engine& engine, const app::Options& o, std::shared_ptr<platform::SettingsStore> store,
@@ -297,6 +310,7 @@ int main(int argc, char** argv) {
         }
         if (bot && !bot->finish()) return status ? status : 1;
         if (status == 0 && traceFailed(engine)) return 1;
+        if (status == 0 && progressLost(engine)) return kProgressLost;
         return status;
     };
     return o.headless ? end(runHeadless(engine, o, bot, recording ? &recording->steps : nullptr)) : runWindow(engine, o, bot, end);

@@ -1,7 +1,6 @@
 // Cost of models headless and in a window, on the shipped soldier model: 100 soldiers whose gun
 // follows the `grip.R` node (what a headless frame pays), the same with every soldier posed whole
-// as a window poses what it draws (the animation's CPU cost a frame), the code-posed figure's hand
-// they replace, and loading every shipped model (time, and the memory it keeps, with and
+// as a window poses what it draws (the animation's CPU cost a frame), and loading every shipped model (time, and the memory it keeps, with and
 // without the pictures' pixels).
 #include <benchmark/benchmark.h>
 
@@ -17,7 +16,6 @@
 #include "platform/render/ModelAttach.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
-#include "platform/render/PoseFigure.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -32,11 +30,11 @@ platform::EngineConfig config() {
     return c;
 }
 
-// 100 soldiers, each with an Animator and either the model with a gun at its hand node or the
-// code-posed figure with a gun in its hand; false (and the benchmark skipped) without the model.
-bool setUp(benchmark::State& state, platform::Engine& engine, bool model) {
+// 100 soldiers, each with an Animator and the model with a gun at its hand node; false (and the
+// benchmark skipped) without the model.
+bool setUp(benchmark::State& state, platform::Engine& engine) {
     std::string error;
-    if (model && !engine.loader().loadModel("models/Soldier", &error)) {
+    if (!engine.loader().loadModel("models/Soldier", &error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
@@ -46,15 +44,11 @@ bool setUp(benchmark::State& state, platform::Engine& engine, bool model) {
         o.addComponent<platform::Animator>().crossFade(kStates[i % 5]);
         platform::SceneObject& gun = engine.scene().createObject("Gun");
         gun.transform().setParent(&o.transform(), false);
-        if (model) {
-            auto& r = o.addComponent<platform::ModelRenderer>();
-            r.model = {engine.loader().loadModel("models/Soldier", &error), "models/Soldier"};
-            auto& a = gun.addComponent<platform::ModelAttach>();
-            a.model = platform::Ref<platform::ModelRenderer>(&r);
-            a.node = "grip.R";
-        } else {
-            o.addComponent<platform::PoseFigure>().rightHand = platform::Ref<platform::Transform>(&gun.transform());
-        }
+        auto& r = o.addComponent<platform::ModelRenderer>();
+        r.model = {engine.loader().loadModel("models/Soldier", &error), "models/Soldier"};
+        auto& a = gun.addComponent<platform::ModelAttach>();
+        a.model = platform::Ref<platform::ModelRenderer>(&r);
+        a.node = "grip.R";
     }
     return true;
 }
@@ -67,9 +61,9 @@ void switchSome(platform::Engine& engine, std::int64_t frame) {
             a->crossFade(kStates[(frame / 150 + i) % 5]);
 }
 
-void run(benchmark::State& state, bool model, bool drawn) {
+void run(benchmark::State& state, bool drawn) {
     platform::Engine engine(config());
-    if (!setUp(state, engine, model)) return;
+    if (!setUp(state, engine)) return;
     std::int64_t frame = 0;
     std::size_t matrices = 0;
     for (auto _ : state) {
@@ -82,9 +76,8 @@ void run(benchmark::State& state, bool model, bool drawn) {
     if (drawn) state.counters["node_matrices"] = benchmark::Counter(static_cast<double>(matrices), benchmark::Counter::kAvgIterations);
 }
 
-void BM_HundredFiguresHandHeadless(benchmark::State& state) { run(state, false, false); }
-void BM_HundredModelsGripHeadless(benchmark::State& state) { run(state, true, false); }
-void BM_HundredModelsPosedForDrawing(benchmark::State& state) { run(state, true, true); }
+void BM_HundredModelsGripHeadless(benchmark::State& state) { run(state, false); }
+void BM_HundredModelsPosedForDrawing(benchmark::State& state) { run(state, true); }
 
 std::size_t residentBytes() {
     std::ifstream in("/proc/self/statm");
@@ -124,7 +117,6 @@ void loadAll(benchmark::State& state, bool decode) {
 void BM_LoadEveryModelHeadless(benchmark::State& state) { loadAll(state, false); }
 void BM_LoadEveryModelWithPictures(benchmark::State& state) { loadAll(state, true); }
 
-BENCHMARK(BM_HundredFiguresHandHeadless)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
 BENCHMARK(BM_HundredModelsGripHeadless)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
 BENCHMARK(BM_HundredModelsPosedForDrawing)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
 BENCHMARK(BM_LoadEveryModelHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);

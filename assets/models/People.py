@@ -19,7 +19,7 @@ VARIANTS = [
      "stance": people.Stance(), "clips": "avatar"},
     {"name": "Soldier", "headwear": "helmet", "back": "roll",
      "colors": {"Uniform": "#a03a26", "Trousers": "#3a3430", "Skin": SKIN, "Helmet": "#4b5530",
-                "Gear": "#5a5238", "Boots": "#2a2520"},
+                "Gear": "#7a6f4c", "Boots": "#2a2520"},
      "stance": people.Stance(), "reload": 1.6, "clips": "enemy"},
     # The sniper: a boonie hat and netting on the shoulders, the long gun's fore hand far out.
     {"name": "Sniper", "headwear": "boonie", "back": None, "cape": True,

@@ -344,13 +344,14 @@ Routine GameManager::ShowWin() {
     if (uiManager) uiManager->ShowWin();
     // The reward and the next level are saved together: a run killed here credits neither.
     int before = 0, after = 0;
-    engine().store().update([&](platform::StoreTransaction& save) {
+    const bool saved = engine().store().update([&](platform::StoreTransaction& save) {
         before = save.get(SaveKeys::Coin);
         after = levelData ? save.add(SaveKeys::Coin, levelData->reward) : before;
         save.set(SaveKeys::CurrentLevel, currentLevelIn(save, totalLevel, playingLevelOneInstead_) + 1);
     });
-    // Then the coins fly to the balance shown, which counts up to what was stored.
-    if (uiManager && uiManager->coinFlight && after > before) uiManager->coinFlight->Play(before, after);
+    // Then the coins fly to the balance shown, which counts up to what was stored; a reward
+    // that could not be saved flies nowhere.
+    if (saved && uiManager && uiManager->coinFlight && after > before) uiManager->coinFlight->Play(before, after);
 }
 
 void GameManager::GameOver() {
@@ -365,10 +366,10 @@ Routine GameManager::ShowGameOver() {
     if (uiManager) uiManager->ShowLose();
 }
 
-void GameManager::AddBonusCoin(int _coin) {
+bool GameManager::AddBonusCoin(int _coin) {
     // Read and written back in one save, so a second game on the same data loses nothing; the
     // balance stops at the 32-bit limits instead of wrapping.
-    engine().store().update([_coin](platform::StoreTransaction& save) { save.add(SaveKeys::Coin, _coin); });
+    return engine().store().update([_coin](platform::StoreTransaction& save) { save.add(SaveKeys::Coin, _coin); });
 }
 
 void GameManager::NextLevel() { engine().loadScene("main"); }

@@ -75,7 +75,8 @@ public:
     platform::Routine ShowWin();
     void GameOver();
     platform::Routine ShowGameOver();
-    void AddBonusCoin(int _coin);
+    // False when the coins could not be saved (then none were added).
+    bool AddBonusCoin(int _coin);
     void NextLevel();
 
     // The result screens' bonuses: continue after death and five times the level reward, each

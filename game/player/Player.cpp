@@ -18,7 +18,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
-#include "platform/render/PoseFigure.h"
+#include "platform/render/ModelAttach.h"
 
 namespace game {
 
@@ -35,7 +35,9 @@ void Player::CrossFade(const std::string& anim) {
     if (!animator || animator->state() == anim) return;
     animator->crossFade(anim, 0);
     // The hand, and the gun and muzzle in it, take the new pose at once, not at the frame's end.
-    if (auto* figure = animator->object().getComponent<platform::PoseFigure>()) figure->placeHand();
+    if (const ShootController* shoot = shootController.get())
+        if (const platform::Transform* hand = shoot->rightHand.get())
+            if (auto* attach = hand->object().getComponent<platform::ModelAttach>()) attach->place();
 }
 
 void Player::SetColliderSize(platform::Vec3 size) {

@@ -20,9 +20,9 @@ namespace game {
 
 // Every line type of the trace (the game's events and the store's, log's, sound's and screen's
 // lines the README lists), for --trace-only.
-inline constexpr std::array<std::string_view, 27> kTraceEventTypes = {
+inline constexpr std::array<std::string_view, 28> kTraceEventTypes = {
     "scene", "state", "wave",  "enemy_dead", "enemy_state", "enemy_hit", "enemy_shot", "projectile_end",
-    "player_hit", "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "shop", "weapon_bar",
+    "player_hit", "shot", "reload_ring", "sound", "hud", "label", "ui", "store", "store_failed", "shop", "weapon_bar",
     "camera", "screen", "log", "copter", "explosion", "sdk", "ad", "bonus", "analytics"};
 
 constexpr bool isTraceEventType(std::string_view type) {

@@ -83,7 +83,7 @@ void ShopMenu::UnlockGun() {
     if (!offer) return;
     const int p = offer->price;
     bool paid = false, owned = false;
-    engine().store().update([&](platform::StoreTransaction& tx) {
+    const bool saved = engine().store().update([&](platform::StoreTransaction& tx) {
         owned = tx.get(SaveKeys::Gun(offer->index)) == 1;
         const int c = tx.get(SaveKeys::Coin);
         if (owned || c < p) return;
@@ -93,7 +93,8 @@ void ShopMenu::UnlockGun() {
         offer->SetUnlock(tx, 1);
         paid = true;
     });
-    if (owned) {
+    // A purchase that could not be saved did not happen: the offer shows as it was.
+    if (owned || !saved) {
         UpdateCoinText();
         SelectGun(currentGunIndex);
         return;

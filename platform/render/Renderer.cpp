@@ -13,7 +13,6 @@
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PointLight.h"
-#include "platform/render/PoseFigure.h"
 #include "platform/render/WorldPanel.h"
 #include "platform/render/gl/GlBackend.h"
 
@@ -95,14 +94,9 @@ std::vector<MeshDraw> Renderer::collectMeshDraws() const {
     std::vector<MeshDraw> out;
     const Camera* cam = mainCamera();
     auto shown = [cam](const SceneObject& o) { return !cam || cam->showsLayer(o.layer()); };
-    out.reserve(meshes_.size() + figures_.size() * 10);
+    out.reserve(meshes_.size());
     for (const MeshRenderer* m : meshes_)
         if (shown(m->object())) out.push_back({m->mesh, m->transform().worldMatrix(), m->drawColor()});
-    for (const PoseFigure* f : figures_) {
-        if (!shown(f->object())) continue;
-        const glm::mat4 world = f->transform().worldMatrix();
-        for (const PlacedPart& p : f->layout().parts) out.push_back({p.mesh, world * p.local, f->colorOf(p.part)});
-    }
     return out;
 }
 
@@ -136,8 +130,6 @@ void Renderer::add(MeshRenderer& m) { addOnce(meshes_, m); }
 void Renderer::remove(MeshRenderer& m) { removeFrom(meshes_, m); }
 void Renderer::add(ModelRenderer& m) { addOnce(models_, m); }
 void Renderer::remove(ModelRenderer& m) { removeFrom(models_, m); }
-void Renderer::add(PoseFigure& f) { addOnce(figures_, f); }
-void Renderer::remove(PoseFigure& f) { removeFrom(figures_, f); }
 void Renderer::add(ParticleEffect& p) { addOnce(effects_, p); }
 void Renderer::remove(ParticleEffect& p) { removeFrom(effects_, p); }
 void Renderer::add(WorldPanel& w) { addOnce(panels_, w); }

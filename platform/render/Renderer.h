@@ -1,6 +1,6 @@
-// Renderer (engine.service<Renderer>()): keeps the live cameras, mesh renderers, figures,
+// Renderer (engine.service<Renderer>()): keeps the live cameras, mesh renderers, models,
 // particle effects, world panels, environments and point lights, and in the Render phase draws the frame:
-// sky, meshes and figures, particles, world panels, then every canvas of the UI system and the
+// sky, meshes and models, particles, world panels, then every canvas of the UI system and the
 // GUI pass's queued texture draws on top. Headless (no window opened) it draws nothing: the null
 // backend. Game code never sees a GL or SDL type; the window side lives behind the pimpl.
 //
@@ -35,7 +35,6 @@ class MeshRenderer;
 class ModelRenderer;
 class ParticleEffect;
 class PointLight;
-class PoseFigure;
 class WorldPanel;
 
 // One mesh to draw: the unit primitive placed by `model`, in a colour.
@@ -93,7 +92,7 @@ public:
     // window's config, and moved from frame to frame when that asks for the automatic scale.
     float renderScale() const { return renderScale_; }
 
-    // Every mesh the main camera would draw now, figures' parts included, in registration order.
+    // Every mesh the main camera would draw now, in registration order.
     std::vector<MeshDraw> collectMeshDraws() const;
     // Every model the main camera would draw now, posed for this frame, in registration order.
     std::vector<ModelDraw> collectModelDraws() const;
@@ -115,8 +114,6 @@ public:
     void remove(MeshRenderer& m);
     void add(ModelRenderer& m);
     void remove(ModelRenderer& m);
-    void add(PoseFigure& f);
-    void remove(PoseFigure& f);
     void add(ParticleEffect& p);
     void remove(ParticleEffect& p);
     void add(WorldPanel& w);
@@ -140,7 +137,6 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<ModelRenderer*> models_;
-    std::vector<PoseFigure*> figures_;
     std::vector<ParticleEffect*> effects_;
     std::vector<WorldPanel*> panels_;
     std::vector<Environment*> environments_;

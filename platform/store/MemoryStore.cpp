@@ -41,21 +41,22 @@ int MemoryStore::get(std::string_view key) const {
     return open_ ? open_->get(key) : valueIn(values_, key);
 }
 
-void MemoryStore::set(std::string_view key, int value) {
+bool MemoryStore::set(std::string_view key, int value) {
     if (open_)
         open_->set(key, value);
     else
         write(values_, key, value);
+    return true;
 }
 
 bool MemoryStore::has(std::string_view key) const {
     return open_ ? open_->has(key) : values_.find(key) != values_.end();
 }
 
-void MemoryStore::update(const std::function<void(StoreTransaction&)>& body) {
+bool MemoryStore::update(const std::function<void(StoreTransaction&)>& body) {
     if (open_) {
         body(*open_);
-        return;
+        return true;
     }
     Transaction transaction(values_);
     open_ = &transaction;
@@ -67,6 +68,7 @@ void MemoryStore::update(const std::function<void(StoreTransaction&)>& body) {
     }
     open_ = nullptr;
     values_ = std::move(transaction.values);
+    return true;
 }
 
 }  // namespace platform

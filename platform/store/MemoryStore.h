@@ -17,9 +17,9 @@ public:
     explicit MemoryStore(Values values = {}) : values_(std::move(values)) {}
 
     int get(std::string_view key) const override;
-    void set(std::string_view key, int value) override;
+    bool set(std::string_view key, int value) override;
     bool has(std::string_view key) const override;
-    void update(const std::function<void(StoreTransaction&)>& body) override;
+    bool update(const std::function<void(StoreTransaction&)>& body) override;
 
 private:
     class Transaction;

@@ -31,8 +31,10 @@ public:
 
     // The stored value, or 0 for a key never written.
     virtual int get(std::string_view key) const = 0;
-    // Seen by every later read at once, and durable when it returns: there is no flush.
-    virtual void set(std::string_view key, int value) = 0;
+    // Seen by every later read at once, and durable when it returns: there is no flush. False
+    // when it could not be saved (a full disk, a file locked by another program): then nothing
+    // of it is kept, it is logged, and what depends on it must not happen.
+    virtual bool set(std::string_view key, int value) = 0;
     // Whether the key holds a value (a stored 0 counts).
     virtual bool has(std::string_view key) const = 0;
 
@@ -40,8 +42,12 @@ public:
     // (the exception goes on to the caller), and so does a save that fails (which is logged). No
     // other process writes the store between the body's reads and the save, so a read, add and
     // write back loses nothing to a second game on the same data. Inside the body use only the
-    // transaction; an update() started inside another one joins it.
-    virtual void update(const std::function<void(StoreTransaction&)>& body) = 0;
+    // transaction; an update() started inside another one joins it (and the outer one's result
+    // says whether it was saved). True when the body's writes were saved (or there were none).
+    virtual bool update(const std::function<void(StoreTransaction&)>& body) = 0;
+
+    // How many writes of this store's life were not saved; a run that lost any says so.
+    virtual int unsavedWrites() const { return 0; }
 };
 
 }  // namespace platform

@@ -227,6 +227,7 @@ struct SqliteStore::Impl {
     Statement write;
     std::map<std::string, std::string, std::less<>> noted;  // odd values already logged, by key
     Transaction* open = nullptr;                            // the update() running now, if any
+    int unsaved = 0;                                        // writes not saved so far
 
     Impl(fs::path file_, StoreLog log_, SqliteConnection db_)
         : file(std::move(file_)), log(std::move(log_)), db(std::move(db_)),
@@ -405,28 +406,32 @@ int SqliteStore::get(std::string_view key) const {
     return impl_->open ? impl_->open->get(key) : impl_->readKey(key);
 }
 
-void SqliteStore::set(std::string_view key, int value) {
+bool SqliteStore::set(std::string_view key, int value) {
     if (impl_->open) {
         impl_->open->set(key, value);
-        return;
+        return true;
     }
     if (!impl_->writeKey(key, value)) {
         impl_->say("could not save '" + std::string(key) + "' = " + std::to_string(value) +
                    " to " + impl_->file.string() + " (" + impl_->db.lastError() + ")");
-        return;
+        ++impl_->unsaved;
+        return false;
     }
     impl_->forget(key);
+    return true;
 }
+
+int SqliteStore::unsavedWrites() const { return impl_->unsaved; }
 
 bool SqliteStore::has(std::string_view key) const {
     return impl_->open ? impl_->open->has(key) : impl_->hasKey(key);
 }
 
-void SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
+bool SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
     Impl& store = *impl_;
     if (store.open) {
         body(*store.open);
-        return;
+        return true;
     }
     const bool begun = sqlite3_exec(store.db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     Impl::Transaction transaction(store, begun ? "" : store.db.lastError());
@@ -445,13 +450,15 @@ void SqliteStore::update(const std::function<void(StoreTransaction&)>& body) {
         sqlite3_exec(store.db.handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         store.open = nullptr;
         for (const auto& write : transaction.writes()) store.forget(write.first);
-        return;
+        return true;
     }
     const std::string failure = transaction.live() ? store.db.lastError() : transaction.failure();
     rollBack();
-    if (!transaction.writes().empty())
-        store.say("could not save " + listed(transaction.writes()) + " to " + store.file.string() +
-                  " (" + failure + "); none of them was saved");
+    if (transaction.writes().empty()) return true;
+    store.say("could not save " + listed(transaction.writes()) + " to " + store.file.string() + " (" + failure +
+              "); none of them was saved");
+    store.unsaved += static_cast<int>(transaction.writes().size());
+    return false;
 }
 
 const fs::path& SqliteStore::path() const { return impl_->file; }

@@ -35,9 +35,10 @@ public:
     // towards zero, text or a blob reads as 0; each such read is logged once per key and value.
     // A failed read is logged and reads as 0; a failed write is logged.
     int get(std::string_view key) const override;
-    void set(std::string_view key, int value) override;
+    bool set(std::string_view key, int value) override;
     bool has(std::string_view key) const override;
-    void update(const std::function<void(StoreTransaction&)>& body) override;
+    bool update(const std::function<void(StoreTransaction&)>& body) override;
+    int unsavedWrites() const override;
 
     const std::filesystem::path& path() const;
 

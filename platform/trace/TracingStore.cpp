@@ -30,26 +30,28 @@ private:
 
 }  // namespace
 
-void TracingStore::trace(std::string_view key, int value) {
-    trace_.write("store", {{"key", std::string(key)}, {"value", value}});
+void TracingStore::trace(std::string_view key, int value, bool saved) {
+    trace_.write(saved ? "store" : "store_failed", {{"key", std::string(key)}, {"value", value}});
 }
 
-void TracingStore::set(std::string_view key, int value) {
-    inner_->set(key, value);
+bool TracingStore::set(std::string_view key, int value) {
+    const bool saved = inner_->set(key, value);
     if (pending_)
         pending_->emplace_back(std::string(key), value);
     else
-        trace(key, value);
+        trace(key, value, saved);
+    return saved;
 }
 
-void TracingStore::update(const std::function<void(StoreTransaction&)>& body) {
+bool TracingStore::update(const std::function<void(StoreTransaction&)>& body) {
     // An update started inside another one joins it; the outermost traces the writes of both.
     Writes writes;
     const bool outermost = pending_ == nullptr;
     if (outermost) pending_ = &writes;
     Writes& into = *pending_;
+    bool saved = true;
     try {
-        inner_->update([&](StoreTransaction& inner) {
+        saved = inner_->update([&](StoreTransaction& inner) {
             Recorder recorder(inner, into);
             body(recorder);
         });
@@ -57,9 +59,10 @@ void TracingStore::update(const std::function<void(StoreTransaction&)>& body) {
         if (outermost) pending_ = nullptr;
         throw;
     }
-    if (!outermost) return;
+    if (!outermost) return saved;
     pending_ = nullptr;
-    for (const auto& [key, value] : writes) trace(key, value);
+    for (const auto& [key, value] : writes) trace(key, value, saved);
+    return saved;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // A settings store that passes everything to another one and traces each write as a "store"
-// event (key, value). The writes of an update() are traced once it has saved them, in the order
-// they were made.
+// event (key, value) once it is saved, or a "store_failed" event when it could not be. The writes
+// of an update() are traced once its save is done, in the order they were made.
 #pragma once
 
 #include <memory>
@@ -20,14 +20,16 @@ public:
         : inner_(std::move(inner)), trace_(trace) {}
 
     int get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, int value) override;
+    bool set(std::string_view key, int value) override;
     bool has(std::string_view key) const override { return inner_->has(key); }
-    void update(const std::function<void(StoreTransaction&)>& body) override;
+    bool update(const std::function<void(StoreTransaction&)>& body) override;
+    int unsavedWrites() const override { return inner_->unsavedWrites(); }
 
 private:
     using Writes = std::vector<std::pair<std::string, int>>;
 
-    void trace(std::string_view key, int value);
+    // A "store" line for a saved write, a "store_failed" line for one that was not saved.
+    void trace(std::string_view key, int value, bool saved);
 
     std::shared_ptr<SettingsStore> inner_;
     TraceWriter& trace_;

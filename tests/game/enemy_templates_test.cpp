@@ -5,7 +5,8 @@
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/HitReceiver.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/PoseFigure.h"
+#include "platform/render/ModelAttach.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace enemytest {
 namespace {
@@ -46,16 +47,19 @@ TEST_F(Templates, EachIsAWiredSoldier) {
                 << "hits climb to the soldier's root";
         }
 
-        const auto* figure = c.object().getComponent<platform::PoseFigure>();
-        ASSERT_TRUE(figure);
-        using P = platform::FigurePose;
-        EXPECT_EQ(figure->poseFor("run"), P::Running);
-        EXPECT_EQ(figure->poseFor("hiding"), P::Crouched);
-        EXPECT_EQ(figure->poseFor("shengjiang"), P::Hanging);
-        EXPECT_EQ(figure->poseFor("shooting"), P::Aiming);
-        EXPECT_EQ(figure->poseFor("die01"), P::FallBackward);
-        EXPECT_EQ(figure->poseFor("die02"), P::FallForward);
-        EXPECT_EQ(figure->poseFor("die03"), P::FallSideways);
+        // Its model plays every state the soldier enters, deaths held at their end, and its gun
+        // rides in the model's hand.
+        const auto* model = c.object().getComponent<platform::ModelRenderer>();
+        ASSERT_TRUE(model && model->asset());
+        for (const char* state : {"stand", "run", "shengjiang", "hiding", "shoot_stand", "shooting", "die01", "die02", "die03"}) {
+            const platform::Animator::Playback how = s.animator->playbackOf(state);
+            EXPECT_GE(model->asset()->findClip(how.clip), 0) << state;
+            EXPECT_EQ(how.loop, std::string_view(state).substr(0, 3) != "die") << state;
+        }
+        const auto* grip = s.weapon->object().getComponent<platform::ModelAttach>();
+        ASSERT_TRUE(grip);
+        EXPECT_EQ(grip->model.get(), model);
+        EXPECT_GE(model->asset()->findNode(grip->node), 0) << grip->node;
         remove(s);
     }
 }

@@ -37,12 +37,13 @@ public:
 
     int get(std::string_view key) const override { return inner_->get(key); }
     bool has(std::string_view key) const override { return inner_->has(key); }
-    void set(std::string_view key, int value) override {
-        inner_->set(key, value);
+    bool set(std::string_view key, int value) override {
+        const bool saved = inner_->set(key, value);
         dieIfArmed();
+        return saved;
     }
-    void update(const std::function<void(platform::StoreTransaction&)>& body) override {
-        inner_->update([&](platform::StoreTransaction& inner) {
+    bool update(const std::function<void(platform::StoreTransaction&)>& body) override {
+        return inner_->update([&](platform::StoreTransaction& inner) {
             Dying dying(inner, *this);
             body(dying);
         });

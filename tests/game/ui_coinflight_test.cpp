@@ -42,6 +42,20 @@ protected:
     std::vector<bool> shown;  // the flight's "ui" events
 };
 
+// A win whose reward could not be saved (a full disk) flies nothing: the balance stays.
+TEST_F(UiCoinFlight, AWinWhoseRewardWasNotSavedFliesNoCoins) {
+    const auto unsaving = std::make_shared<uitest::UnsavingStore>(
+        uitest::UnsavingStore::Values{{std::string(SaveKeys::CurrentLevel), 3}, {std::string(SaveKeys::Coin), 200}});
+    Start([&](platform::SettingsStore&) { engine().setStore(unsaving); });
+    gm().GameWin();
+    engine().runFor(2.5);
+    ASSERT_TRUE(Shown("GameWin"));
+    EXPECT_FALSE(Shown("CoinFlight"));
+    EXPECT_EQ(store().get(SaveKeys::Coin), 200);
+    EXPECT_EQ(store().get(SaveKeys::CurrentLevel), 3);
+    EXPECT_EQ(store().unsavedWrites(), 2) << "the reward and the next level";
+}
+
 TEST_F(UiCoinFlight, CoinsFlyToTheBalanceWhichCountsUpAsTheyLand) {
     StartWith200Coins();
     gm().GameWin();

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,56 @@
 #include "platform/ui/UiRect.h"
 
 namespace uitest {
+
+// A store that reads its values and saves no write, as a full disk or a file locked by another
+// program does: every set() and update() answers false and changes nothing.
+class UnsavingStore final : public platform::SettingsStore {
+public:
+    using Values = std::map<std::string, int, std::less<>>;
+    explicit UnsavingStore(Values values) : values_(std::move(values)) {}
+
+    int get(std::string_view key) const override {
+        const auto it = values_.find(key);
+        return it == values_.end() ? 0 : it->second;
+    }
+    bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
+    bool set(std::string_view, int) override {
+        ++unsaved_;
+        return false;
+    }
+    bool update(const std::function<void(platform::StoreTransaction&)>& body) override {
+        Scratch scratch(*this);
+        body(scratch);
+        unsaved_ += scratch.writes;
+        return scratch.writes == 0;
+    }
+    int unsavedWrites() const override { return unsaved_; }
+
+private:
+    // The body's reads see its own writes, which go nowhere after it.
+    struct Scratch final : platform::StoreTransaction {
+        explicit Scratch(const UnsavingStore& store) : values(store.values_) {}
+        int get(std::string_view key) const override {
+            const auto it = values.find(key);
+            return it == values.end() ? 0 : it->second;
+        }
+        bool has(std::string_view key) const override { return values.find(key) != values.end(); }
+        void set(std::string_view key, int value) override {
+            values.insert_or_assign(std::string(key), value);
+            ++writes;
+        }
+        int add(std::string_view key, int delta) override {
+            const int sum = platform::saturatingAdd(get(key), delta);
+            set(key, sum);
+            return sum;
+        }
+        Values values;
+        int writes = 0;
+    };
+
+    Values values_;
+    int unsaved_ = 0;
+};
 
 // The game objects beside the UI: three segments of 2 + 1, 3 and 1 enemies.
 inline const char* kGameObjects = R"([

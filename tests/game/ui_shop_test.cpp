@@ -346,6 +346,20 @@ TEST_F(UiShop, AGunBoughtMeanwhileByAnotherGameIsNotPaidTwice) {
     EXPECT_FALSE(TipShown());
 }
 
+// A purchase the store could not save did not happen: the offer stays for sale at its price.
+TEST_F(UiShop, APurchaseThatWasNotSavedIsNoPurchase) {
+    const auto unsaving = std::make_shared<uitest::UnsavingStore>(uitest::UnsavingStore::Values{{std::string(SaveKeys::Coin), 2000}});
+    Start([&](platform::SettingsStore&) { engine().setStore(unsaving); });
+    OpenShop();
+    Offer(1);
+    Buy();
+    EXPECT_EQ(Button(), "buy 500");
+    EXPECT_EQ(Text(shop().coinText), "2000");
+    EXPECT_FALSE(TipShown());
+    EXPECT_EQ(store().get(SaveKeys::Gun(1)), 0);
+    EXPECT_EQ(store().unsavedWrites(), 2) << "the price and the gun";
+}
+
 TEST_F(UiShop, AnOfferThatNamesNoCatalogueGunIsNotOffered) {
     Start([](platform::SettingsStore& s) { s.set(SaveKeys::Coin, 2000); });
     platform::CaptureLog log(engine().log());

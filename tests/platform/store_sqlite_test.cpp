@@ -168,16 +168,21 @@ TEST_F(SqliteStoreTest, UpdateThatCannotSaveSavesNothingAndSaysSo) {
     ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     int seen = 0;
-    store.update([&](platform::StoreTransaction& t) {
+    EXPECT_FALSE(store.update([&](platform::StoreTransaction& t) {
         t.set("CurrentLevel", 2);
         seen = t.add("Coin", 70);
-    });
+    }));
+    EXPECT_FALSE(store.set("Guide", 1)) << "a single write under the lock is not saved either";
+    EXPECT_EQ(store.unsavedWrites(), 3);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(store.get("Coin"), 30);
     EXPECT_FALSE(store.has("CurrentLevel"));
+    EXPECT_FALSE(store.has("Guide"));
     EXPECT_EQ(seen, 100) << "reads inside see the file and the update's writes even when they cannot be saved";
-    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_TRUE(store.set("Guide", 1)) << "saved again once the lock is gone";
+    EXPECT_EQ(store.unsavedWrites(), 3);
+    ASSERT_EQ(lines_.size(), 2u);
     EXPECT_NE(lines_[0].find("'CurrentLevel' = 2, 'Coin' = 100"), std::string::npos) << lines_[0];
     EXPECT_NE(lines_[0].find("none of them was saved"), std::string::npos) << lines_[0];
 }

@@ -73,11 +73,12 @@ def fabric(seed, camo):
     n = 0.55 * periodic_noise(TEX, 4, seed) + 0.3 * periodic_noise(TEX, 8, seed + 1) + 0.15 * periodic_noise(TEX, 32, seed + 2)
     y = np.arange(TEX)
     weave = 0.03 * np.sin(y * math.pi / 2)[:, None] + 0.03 * np.sin(y * math.pi / 2)[None, :]
+    # The colour comes from the material, so the cloth stays near white and only darkens it.
     if camo:
-        v = np.where(n > 0.58, 0.62, np.where(n < 0.4, 1.12, 0.9))
+        v = np.where(n > 0.58, 0.7, np.where(n < 0.4, 1.0, 0.92))
     else:
-        v = 0.86 + 0.25 * (n - 0.5)
-    return np.clip(v + weave, 0, 1.2)
+        v = 0.94 + 0.2 * (n - 0.5)
+    return np.clip(v + weave - 0.03, 0, 1)
 
 
 def face_texture():
@@ -209,15 +210,9 @@ class Builder:
         g = bmesh.ops.create_uvsphere(self.bm, u_segments=segs, v_segments=rings, radius=radius, matrix=m)
         return self._finish(g["verts"], bone, mat, uv=uv, centre=Vector(centre), axis=(Vector(centre), Vector((0, 0, 1))))
 
-    def dome(self, bone, mat, centre, radius, scale=(1, 1, 1), cut=0.0, segs=10, rings=8):
-        # The part of a sphere above `cut` (times the radius) from its centre.
-        m = Matrix.Translation(centre) @ Matrix.Diagonal((*scale, 1))
-        g = bmesh.ops.create_uvsphere(self.bm, u_segments=segs, v_segments=rings, radius=radius, matrix=m)
-        limit = centre[2] + cut * radius * scale[2]
-        doomed = [v for v in g["verts"] if v.co.z < limit - 1e-4]
-        kept = [v for v in g["verts"] if v not in doomed]
-        bmesh.ops.delete(self.bm, geom=doomed, context="VERTS")
-        return self._finish(kept, bone, mat, uv="wrap", axis=(Vector(centre), Vector((0, 0, 1))))
+    def dome(self, bone, mat, centre, radius, scale=(1, 1, 1), segs=10, rings=8):
+        # A shell over the top of the head: a whole squashed sphere whose lower half stays inside.
+        return self.ball(bone, mat, centre, radius, scale=scale, segs=segs, rings=rings)
 
     def to_object(self, name, materials):
         me = bpy.data.meshes.new(name)
@@ -282,14 +277,14 @@ def build_body(v):
     b.box("head", "Skin", hc + Vector((0, -0.06, -0.09)), (0.1, 0.07, 0.04))  # jaw
     headwear = v["headwear"]
     if headwear == "helmet":
-        b.dome("head", "Helmet", hc + Vector((0, 0.005, 0.02)), 0.14, scale=(0.95, 1.05, 0.9), cut=-0.05)
+        b.dome("head", "Helmet", hc + Vector((0, 0.005, 0.035)), 0.145, scale=(0.95, 1.05, 0.72))
         b.tube("head", "Helmet", hc + Vector((0, 0.005, 0.005)), hc + Vector((0, 0.005, 0.03)), 0.15, 0.145, segs=12)
         b.box("head", "Gear", hc + Vector((0, -0.155, 0.055)), (0.09, 0.03, 0.04))  # goggles on the brim
     elif headwear == "cap":
-        b.dome("head", "Helmet", hc + Vector((0, 0.0, 0.02)), 0.125, scale=(0.95, 1.02, 0.85), cut=0.0)
+        b.dome("head", "Helmet", hc + Vector((0, 0.0, 0.04)), 0.128, scale=(0.95, 1.02, 0.72))
         b.box("head", "Helmet", hc + Vector((0, -0.15, 0.03)), (0.17, 0.09, 0.015))  # peak
     elif headwear == "boonie":
-        b.dome("head", "Helmet", hc + Vector((0, 0.0, 0.03)), 0.122, scale=(0.95, 1.02, 0.85), cut=0.0)
+        b.dome("head", "Helmet", hc + Vector((0, 0.0, 0.045)), 0.128, scale=(0.95, 1.02, 0.72))
         b.tube("head", "Helmet", hc + Vector((0, 0, 0.03)), hc + Vector((0, 0, 0.05)), 0.21, 0.2, segs=12)
     if v.get("headset"):
         for x in (1, -1):
@@ -765,9 +760,10 @@ def avatar_clips(st):
         ("run", 0.66, True, lambda t: run(st, t)),
         ("walk", 1.1, True, lambda t: walk(st, t)),
         ("cover", 2.0, True, lambda t: hiding(st, t)),
-        ("shoot", 0.4, True, lambda t: aim(st, t, kick=recoil(t, 0.1333))),
-        ("shoot_left", 0.4, True, lambda t: aim(st, t, kick=recoil(t, 0.1333), lean=-1)),
-        ("shoot_right", 0.4, True, lambda t: aim(st, t, kick=recoil(t, 0.1333), lean=1)),
+        # The avatar's shots come at its gun's own rate, so its aim holds still between them.
+        ("shoot", 2.0, True, lambda t: aim(st, t)),
+        ("shoot_left", 2.0, True, lambda t: aim(st, t, lean=-1)),
+        ("shoot_right", 2.0, True, lambda t: aim(st, t, lean=1)),
         ("reload", 1.6, False, lambda t: reload(st, t, 1.6)),
         ("hit", 0.5, False, lambda t: hit(st, t)),
         ("win", 1.6, True, lambda t: win(st, t)),
@@ -832,7 +828,7 @@ def build_variant(v, clips, out_path):
         "Gear": make_image("gear", fabric(41, False)),
         "Boots": make_image("boots", fabric(51, False) * 0.9),
     }
-    mats = [make_material(n, v["colors"][n], images[n], rough=0.6 if n == "Helmet" else 0.85) for n in MATERIALS]
+    mats = [make_material(n, v["colors"][n], images[n], rough=0.85) for n in MATERIALS]
     rig = build_rig(v["name"] + "Rig")
     body = build_body(v).to_object(v["name"], mats)
     body.parent = rig

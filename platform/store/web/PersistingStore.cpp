@@ -4,14 +4,16 @@
 
 namespace platform {
 
-void PersistingStore::set(std::string_view key, int value) {
-    inner_->set(key, value);
+bool PersistingStore::set(std::string_view key, int value) {
+    const bool saved = inner_->set(key, value);
     ridgeline_page_persist();
+    return saved;
 }
 
-void PersistingStore::update(const std::function<void(StoreTransaction&)>& body) {
-    inner_->update(body);
+bool PersistingStore::update(const std::function<void(StoreTransaction&)>& body) {
+    const bool saved = inner_->update(body);
     ridgeline_page_persist();
+    return saved;
 }
 
 }  // namespace platform

@@ -14,9 +14,10 @@ public:
     explicit PersistingStore(std::unique_ptr<SettingsStore> inner) : inner_(std::move(inner)) {}
 
     int get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, int value) override;
+    bool set(std::string_view key, int value) override;
     bool has(std::string_view key) const override { return inner_->has(key); }
-    void update(const std::function<void(StoreTransaction&)>& body) override;
+    bool update(const std::function<void(StoreTransaction&)>& body) override;
+    int unsavedWrites() const override { return inner_->unsavedWrites(); }
 
 private:
     std::unique_ptr<SettingsStore> inner_;

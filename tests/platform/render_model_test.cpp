@@ -178,7 +178,7 @@ TEST(ModelPose, ChannelsSampleAtAndBetweenKeysForEachInterpolation) {
         (ch.path == ChannelPath::Translation ? rise : bend) = &ch;
     const ModelChannel& turn = clip(*m, "turn").channels.at(0);
     ASSERT_TRUE(rise && bend);
-    const float h45 = std::sin(glm::radians(22.5f)), h90 = std::sin(glm::radians(45.0f));
+    const float h90 = std::sin(glm::radians(45.0f));
     struct Case {
         const ModelChannel* channel;
         float t;
@@ -189,7 +189,7 @@ TEST(ModelPose, ChannelsSampleAtAndBetweenKeysForEachInterpolation) {
         {rise, 0.25f, {0, 0.125f, 0, 0}},   // linear between keys
         {rise, 1.0f, {0, 0.5f, 0, 0}},
         {rise, 3.0f, {0, 0.5f, 0, 0}},      // held after the last
-        {bend, 0.5f, {std::sin(glm::radians(22.5f)), 0, 0, std::cos(glm::radians(22.5f))}},  // slerp: 45 degrees
+        {bend, 0.5f, {std::sin(glm::radians(22.5f)), 0, 0, std::cos(glm::radians(22.5f))}},  // halfway: 45 degrees
         {bend, 1.0f, {h90, 0, 0, h90}},
         {&turn, 0.0f, {0, 0, 0, 1}},
         {&turn, 0.49f, {0, 0, 0, 1}},       // step: the earlier key until the next
@@ -197,7 +197,6 @@ TEST(ModelPose, ChannelsSampleAtAndBetweenKeysForEachInterpolation) {
         {&turn, 0.99f, {0, -h90, 0, h90}},
         {&turn, 1.0f, {0, -1, 0, 0}},
     };
-    (void)h45;
     for (const Case& k : cases) {
         const glm::vec4 got = sampleChannel(*k.channel, k.t);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], k.want[i], 1e-4f) << "t " << k.t << " component " << i;

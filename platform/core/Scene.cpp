@@ -59,8 +59,20 @@ void Scene::wake(const std::vector<SceneObject*>& objects, const std::vector<Com
     }
 }
 
+void Scene::structureChanged(const SceneObject& o) {
+    if (o.hooks() & kHookShapesUi) {
+        ++uiGeneration_;
+        return;
+    }
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        if (t->object().hooks() & kHookShapesUi) {
+            ++uiGeneration_;
+            return;
+        }
+}
+
 void Scene::componentAttached(Component& c) {
-    structureChanged();
+    structureChanged(c.object());
     SceneObject& o = c.object();
     if (!o.awake_ || !o.activeInHierarchy_) return;
     createHook(c);
@@ -195,7 +207,7 @@ void Scene::forget(Component& c) {
 
 void Scene::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
-    structureChanged();
+    structureChanged(c.object());
     makeDormant(c);
     c.destroyed_ = true;
     if (c.created_) c.onDestroy();
@@ -207,7 +219,7 @@ void Scene::destroyComponentNow(Component& c) {
 
 void Scene::destroyNow(SceneObject& o) {
     if (o.destroyed_) return;
-    structureChanged();
+    structureChanged(o);
     // Children go first, then the object itself.
     const std::vector<Transform*> children = o.transform().children_;
     for (Transform* child : children) destroyNow(child->object());

@@ -62,11 +62,13 @@ public:
     // the follower takes the live ones, in the order they first moved, leaving it empty.
     void transformMoved(Transform& t) { moved_.push_back(t.handle()); }
     void takeMovedTransforms(std::vector<Transform*>& out);
-    // Counts changes to the scene's shape: an object parented, unparented or destroyed, a
-    // component added or destroyed. Unchanged means every hierarchy and component list is as it
-    // was, so what was derived from them (the UI element tree) still holds.
-    std::uint64_t structureGeneration() const { return structure_; }
-    void structureChanged() { ++structure_; }
+    // Counts changes to the shape of the scene's UI: an object parented, unparented or destroyed,
+    // or a component added or destroyed, where the object or one of its parents lays out UI.
+    // Unchanged means the UI hierarchies and their component lists are as they were, so what was
+    // derived from them (the UI element tree) still holds.
+    std::uint64_t uiGeneration() const { return uiGeneration_; }
+    // Called by Transform and the scene itself before such a change at `o`.
+    void structureChanged(const SceneObject& o);
 
 private:
     struct PendingDestroy {
@@ -83,7 +85,7 @@ private:
     void compactLists();
 
     Engine& engine_;
-    std::uint64_t structure_ = 0;
+    std::uint64_t uiGeneration_ = 0;
     std::uint64_t serials_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> updates_, lateUpdates_, guis_, starts_;

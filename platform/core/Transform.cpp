@@ -99,8 +99,8 @@ glm::mat4 Transform::worldMatrix() const {
 }
 
 void Transform::detachChild(Transform* c) {
+    object().scene().structureChanged(c->object());
     std::erase(children_, c);
-    object().scene().structureChanged();
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -118,7 +118,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     for (Transform* t = parent_; t; t = t->parent_) t->followedBelow_ -= followedBelow_;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    object().scene().structureChanged();
+    object().scene().structureChanged(object());
     for (Transform* t = parent_; t; t = t->parent_) t->followedBelow_ += followedBelow_;
     if (keepWorld) {
         setPosition(worldPos);

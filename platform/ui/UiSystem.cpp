@@ -44,7 +44,7 @@ int UiSystem::screenWidth() const { return engine_.screen().width; }
 int UiSystem::screenHeight() const { return engine_.screen().height; }
 
 const std::vector<UiSystem::Tree>& UiSystem::trees() const {
-    const std::uint64_t generation = engine_.scene().structureGeneration();
+    const std::uint64_t generation = engine_.scene().uiGeneration();
     if (treesValid_ && generation == treesGeneration_) return trees_;
     trees_.clear();
     for (const Ref<Canvas>& ref : canvases_) {
@@ -75,7 +75,8 @@ const std::vector<UiSystem::Tree>& UiSystem::trees() const {
     return trees_;
 }
 
-std::vector<UiElement> UiSystem::elements() const {
+template <class Fn>
+void UiSystem::forEachElement(Fn&& fn) const {
     std::vector<const Tree*> roots;
     for (const Tree& tree : trees())
         if (!tree.nested && tree.canvas->isActiveAndEnabled()) roots.push_back(&tree);
@@ -84,12 +85,10 @@ std::vector<UiElement> UiSystem::elements() const {
         const Canvas& cb = *b->canvas;
         return ca.sortOrder != cb.sortOrder ? ca.sortOrder < cb.sortOrder : ca.serial() < cb.serial();
     });
-    std::vector<UiElement> out;
-    std::vector<ScreenRect> rects;
     for (const Tree* tree : roots) {
         const Canvas& canvas = *tree->canvas;
         const float scale = canvas.scale();
-        rects.assign(tree->nodes.size(), canvas.screenRect());
+        rects_.assign(tree->nodes.size(), canvas.screenRect());
         for (std::size_t i = 0; i < tree->nodes.size();) {
             const Node& n = tree->nodes[i];
             if (i > 0 && !n.object->activeInHierarchy()) {
@@ -97,29 +96,36 @@ std::vector<UiElement> UiSystem::elements() const {
                 continue;
             }
             if (i == 0 || n.rect) {
-                if (i > 0) rects[i] = layoutRect(rects[n.parent], n.rect->placement(), scale);
-                UiElement& e = out.emplace_back();
+                if (i > 0) rects_[i] = layoutRect(rects_[n.parent], n.rect->placement(), scale);
+                UiElement e;
                 e.object = n.object;
                 e.canvas = &canvas;
                 e.rect = i == 0 ? nullptr : n.rect;
-                e.screenRect = rects[i];
+                e.screenRect = rects_[i];
                 e.scale = scale;
                 e.image = ifEnabled(n.image);
                 e.label = ifEnabled(n.label);
                 e.button = ifEnabled(n.button);
                 e.hittable = (e.image && e.image->raycastTarget) || (e.label && e.label->raycastTarget) || e.button;
+                fn(e);
             }
             ++i;
         }
     }
+}
+
+std::vector<UiElement> UiSystem::elements() const {
+    std::vector<UiElement> out;
+    forEachElement([&](const UiElement& e) { out.push_back(e); });
     return out;
 }
 
 std::vector<UiHit> UiSystem::raycast(Vec2 screenPoint) const {
-    const std::vector<UiElement> all = elements();
     std::vector<UiHit> hits;
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->hittable && it->screenRect.contains(screenPoint)) hits.push_back({it->object, it->button, it->screenRect});
+    forEachElement([&](const UiElement& e) {
+        if (e.hittable && e.screenRect.contains(screenPoint)) hits.push_back({e.object, e.button, e.screenRect});
+    });
+    std::reverse(hits.begin(), hits.end());
     return hits;
 }
 

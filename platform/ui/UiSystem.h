@@ -94,6 +94,9 @@ private:
         std::vector<Node> nodes;
     };
     const std::vector<Tree>& trees() const;
+    // Calls fn(element) for every live element in draw order (see elements()).
+    template <class Fn>
+    void forEachElement(Fn&& fn) const;
     void handlePointer();
 
     Engine& engine_;
@@ -101,6 +104,7 @@ private:
     mutable std::vector<Tree> trees_;
     mutable std::uint64_t treesGeneration_ = 0;
     mutable bool treesValid_ = false;
+    mutable std::vector<ScreenRect> rects_;  // forEachElement's layout, kept for its capacity
     std::uint64_t nextSerial_ = 1;
     std::vector<TextureDraw> draws_;
     std::map<std::string, std::optional<TextureSize>, std::less<>> sizes_;

@@ -108,12 +108,7 @@ Sighting sight(platform::Engine& engine, const platform::Camera& camera, const p
 
 float Sighting::error() const { return std::hypot(yawError, pitchError); }
 
-bool TargetFinder::alive(const EnemyBase& enemy) {
-    if (enemy.currentState == EnemyBase::ENEMY_STATE::Die) return false;
-    if (!enemy.object().activeInHierarchy()) return false;
-    const BaseHealth* health = enemy.object().getComponentInChildren<BaseHealth>(true);
-    return !health || !health->dead;
-}
+bool TargetFinder::alive(const EnemyBase& enemy) { return enemy.Alive(); }
 
 std::vector<EnemyBase*> TargetFinder::liveEnemies() {
     std::vector<EnemyBase*> out;

@@ -2,12 +2,19 @@
 // enemy kind has no behaviour yet.
 #include "game/enemies/EnemyBase.h"
 
+#include "game/enemies/BaseHealth.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
 #include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 
 namespace game {
+
+bool EnemyBase::Alive() const {
+    if (currentState == ENEMY_STATE::Die || !object().activeInHierarchy()) return false;
+    const BaseHealth* health = object().getComponentInChildren<BaseHealth>(true);
+    return !health || !health->dead;
+}
 
 void EnemyBase::LeaveLevel() {
     const GameManager* gm = GameManager::instance;

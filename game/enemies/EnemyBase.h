@@ -61,6 +61,8 @@ public:
                                         {"Die", ENEMY_STATE::Die}})
 
     ENEMY_STATE currentState = ENEMY_STATE::None;
+    // In play and not dying: active, not in its Die state, its health (if any) not dead.
+    bool Alive() const;
     ENEMY_TYPE currentType = ENEMY_TYPE::None;
     platform::Ref<EnemyHealth> enemyHealth;  // empty on enemies without one
     float moveSpeed = 0;

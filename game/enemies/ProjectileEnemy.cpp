@@ -20,6 +20,9 @@ void ProjectileEnemy::Init(Vec3 _initPos, Vec3 _targetPos) {
     const Vec3 d = length > kMinDirection ? offset / length : Vec3{0.f};
     targetPos = _targetPos + kOvershoot * d;
     finishTarget = false;
+    // A rocket gives the player its flight's time to take cover.
+    if (IsRocket() && speed > 0)
+        raise(engine(), events::RocketFired{length / speed});
 }
 
 void ProjectileEnemy::onUpdate() {
@@ -54,9 +57,9 @@ void ProjectileEnemy::Explode() {
     if (gm) {
         // Full damage out of cover shooting, a fifth in cover, nothing while walking or after the end.
         if (gm->currentGameState == GAME_STATE::SHOOTING)
-            gm->AddDamageToPlayer(damage);
+            gm->AddDamageToPlayer(damage, initPos);
         else if (gm->currentGameState == GAME_STATE::COVER)
-            gm->AddDamageToPlayer(kCoverShare * damage);
+            gm->AddDamageToPlayer(kCoverShare * damage, initPos);
     }
     engine().destroy(object(), kExplosionTime);
 }
@@ -69,7 +72,7 @@ void ProjectileEnemy::HitWithBullet() {
         if (mark) engine().destroy(*mark, kMarkLifetime);
     }
     // Whatever the game state.
-    if (GameManager::instance) GameManager::instance->AddDamageToPlayer(damage);
+    if (GameManager::instance) GameManager::instance->AddDamageToPlayer(damage, initPos);
     // Gone only at the end of the frame: another of the avatar's colliders must not count again.
     DisableOwnCollider();
     engine().destroy(object());

@@ -175,9 +175,9 @@ void GameManager::ResetSupply() {
     currentShield = 0.5f * levelData->playerHP;
 }
 
-void GameManager::AddDamageToPlayer(float damage) {
+void GameManager::AddDamageToPlayer(float damage, std::optional<platform::Vec3> from) {
     TakeDamageInLayers(damage);
-    raise(engine(), events::PlayerHit{damage, currentHat, currentShield, currentPlayerHP});
+    raise(engine(), events::PlayerHit{damage, currentHat, currentShield, currentPlayerHP, from});
 }
 
 // Each layer takes the whole damage of the hit; what empties a layer goes on whole to the next.

@@ -3,6 +3,8 @@
 // the enemies' damage to the player, shakes the camera and runs the win and death sequences.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -60,7 +62,8 @@ public:
     void UpdateHat();
     void UpdateShield();
     void ResetSupply();
-    void AddDamageToPlayer(float damage);
+    // `from`: where the hit came from (the enemy's muzzle), for the hit-direction mark.
+    void AddDamageToPlayer(float damage, std::optional<platform::Vec3> from = std::nullopt);
     // The shake of every blast: an explosive object's, an enemy rocket's.
     static constexpr float kShakeSeconds = 0.5f;
     static constexpr float kShakeMagnitude = 0.2f;

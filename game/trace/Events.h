@@ -98,6 +98,13 @@ struct PlayerHit {
     float helmet = 0;
     float shield = 0;
     float health = 0;
+    std::optional<platform::Vec3> from{};  // where it came from (the enemy's muzzle)
+};
+
+// An enemy rocket left its launcher and lands in `seconds`.
+struct RocketFired {
+    static constexpr std::string_view kType = {};
+    float seconds = 0;
 };
 
 // A shot of the avatar's gun (or, without `gun`, of the jeep's), raised before its hit is delivered.
@@ -201,6 +208,7 @@ struct Bonus {
     std::string_view which{};
     std::string_view what{};
     std::optional<int> coins{};
+    std::optional<std::string_view> state{};  // "refused": the native side's answer
 };
 
 // The ads: a network's load or show step of a unit, a reward, or a video request.

@@ -70,7 +70,8 @@ void traceLine(platform::Engine& engine, const ProjectileEnd& e) {
 
 void traceLine(platform::Engine& engine, const PlayerHit& e) {
     line<PlayerHit>(engine, [&] {
-        return json{{"damage", e.damage}, {"helmet", e.helmet}, {"shield", e.shield}, {"health", e.health}};
+        return json{{"damage", e.damage}, {"helmet", e.helmet}, {"shield", e.shield}, {"health", e.health},
+                    {"from", e.from ? json{e.from->x, e.from->y, e.from->z} : json()}};
     });
 }
 
@@ -151,6 +152,7 @@ void traceLine(platform::Engine& engine, const Bonus& e) {
     line<Bonus>(engine, [&] {
         json fields{{"which", e.which}, {"what", e.what}};
         if (e.coins) fields["coins"] = *e.coins;
+        if (e.state) fields["state"] = *e.state;
         return fields;
     });
 }

@@ -26,6 +26,7 @@ void AudioManager::onCreate() {
     });
     listen<events::ShotLanded>(engine(), this, [this](const events::ShotLanded&) { Play(hit); });
     listen<events::PlayerHit>(engine(), this, [this](const events::PlayerHit&) { Play(hurt); });
+    listen<events::EnemyDead>(engine(), this, [this](const events::EnemyDead&) { Play(enemyDown); });
 }
 
 void AudioManager::onDestroy() {
@@ -42,6 +43,7 @@ void AudioManager::describe(platform::Fields<AudioManager>& f) {
     f.field("lose", &AudioManager::lose);
     f.field("supply", &AudioManager::supply);
     f.field("hurt", &AudioManager::hurt);
+    f.field("enemyDown", &AudioManager::enemyDown);
     f.field("hit", &AudioManager::hit);
     f.field("click", &AudioManager::click);
     f.field("rotor", &AudioManager::rotor);

@@ -22,6 +22,7 @@ public:
     platform::Ref<platform::AudioSource> lose;
     platform::Ref<platform::AudioSource> supply;
     platform::Ref<platform::AudioSource> hurt;   // the avatar hit
+    platform::Ref<platform::AudioSource> enemyDown;  // an enemy died (may be empty)
     platform::Ref<platform::AudioSource> hit;    // a shot of the player's landing on a target
     platform::Ref<platform::AudioSource> click;  // any button pressed
     platform::Ref<platform::AudioSource> rotor;  // a second of helicopter blades, repeated in flight

@@ -4,12 +4,15 @@
 #include <type_traits>
 
 #include "game/flow/GameManager.h"
+#include "game/flow/SaveKeys.h"
 #include "game/trace/EventBus.h"
 #include "game/ui/CoinFlight.h"
 #include "game/ui/GameLose.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameWin.h"
+#include "game/ui/ShopMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 namespace game {
 
@@ -50,6 +53,7 @@ GameManager* FlowController(platform::Engine& engine, const char* control) {
 
 void UIManager::ShowStartMenu(bool status) {
     SetShown(startMenu, status);
+    ShowGiftHint();
     TraceShownScreen();
 }
 
@@ -58,6 +62,7 @@ void UIManager::ShowStartMenu(bool status) {
 void UIManager::ShowShopMenu(bool show) {
     SetShown(shopMenu, show);
     if (!show && GameManager::instance) GameManager::instance->ShowCoinUI();
+    ShowGiftHint();
     TraceShownScreen();
 }
 
@@ -115,6 +120,12 @@ void UIManager::TraceShownScreen() {
     raise(engine(), events::Screen{tracedScreen_});
 }
 
+void UIManager::ShowGiftHint() {
+    if (!giftHint) return;
+    giftHint->text = "新玩家礼物：打开商店领取 " + std::to_string(ShopMenu::kStartingCoins) + " 金币";
+    giftHint->object().setActive(startMenu && startMenu->activeSelf() && engine().store().get(SaveKeys::Coin) == 0);
+}
+
 // The flow controller was created first and has shown the start menu through ShowStartMenu.
 void UIManager::onCreate() { TraceShownScreen(); }
 
@@ -128,6 +139,7 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("startMenu", &UIManager::startMenu);
     f.field("shopMenu", &UIManager::shopMenu);
     f.field("coinFlight", &UIManager::coinFlight);
+    f.field("giftHint", &UIManager::giftHint);
     f.op("NextLevel", &UIManager::NextLevel);
     f.op("Replay", &UIManager::Replay);
     f.op("HideLose", &UIManager::HideLose);

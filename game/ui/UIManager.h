@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/ui/Label.h"
 
 namespace game {
 
@@ -23,6 +24,9 @@ public:
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
     platform::Ref<CoinFlight> coinFlight;  // may be empty
+    // On the start menu while the balance is 0: the shop's gift of coins waits for its first
+    // opening (a bonus earned first would quietly take its place). May be empty.
+    platform::Ref<platform::Label> giftHint;
 
     void ShowStartMenu(bool status);
     void ShowShopMenu(bool show);
@@ -50,6 +54,7 @@ public:
     static void describe(platform::Fields<UIManager>& f);
 
 private:
+    void ShowGiftHint();
     // The one writer of the "screen" trace event: on a change of the screen on top, at once when
     // a switch of this class made it, else at the end of the frame (the supply panel).
     void TraceShownScreen();

@@ -193,6 +193,14 @@ Signal hurt(int rate) {
     return s;
 }
 
+// An enemy going down: a soft low thud and a short rustle, under the gunfire.
+Signal enemyDown(int rate) {
+    Signal s(rate, 0.35f);
+    addThump(s, 0.8f, 110, 40, 0.12f);
+    addNoiseBurst(s, 61, 0.3f, 0.04f, 0.35f);
+    return s;
+}
+
 // A shot landing on something that takes damage: a short bright tick under the hit marker.
 Signal hit(int rate) {
     Signal s(rate, 0.09f);
@@ -244,7 +252,7 @@ const std::vector<std::string>& soundNames() {
         std::vector<std::string> n;
         for (const GunRecipe& g : kGuns) n.emplace_back(g.name);
         for (const char* s : {"explosion", "car_blast", "victory", "defeat", "supply", "click", "rocket_launch", "hurt", "hit",
-                              "rotor", "coin"})
+                              "rotor", "coin", "enemy_down"})
             n.emplace_back(s);
         return n;
     }();
@@ -271,6 +279,7 @@ PcmClip synthesizeSound(std::string_view name, int rate) {
     if (name == "hit") return toPcm(hit(rate));
     if (name == "rotor") return toPcm(rotor(rate));
     if (name == "coin") return toPcm(coin(rate));
+    if (name == "enemy_down") return toPcm(enemyDown(rate));
     return {};
 }
 

@@ -117,7 +117,7 @@ TEST_F(AdsControlTest, WithoutANetworkBAdTheRewardedVideoComesFromNetworkA) {
         EXPECT_EQ(a->calls, std::vector<std::string>{"show:Rewarded_Android"});
         a->showListener->OnShowComplete("Rewarded_Android", c.ending);
         int bonusRequests = 0;
-        for (const auto& e : events) bonusRequests += e.rfind("bonus:", 0) == 0;
+        for (const auto& e : events) bonusRequests += e.rfind("bonus:", 0) == 0 && e.ends_with(",request");
         EXPECT_EQ(bonusRequests, c.bonusRequested ? 1 : 0);
         if (c.bonusRequested) {
             EXPECT_EQ(Count(c.bonusRequested), 1);

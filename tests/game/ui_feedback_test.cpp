@@ -8,8 +8,11 @@
 #include "game/flow/SaveKeys.h"
 #include "game/player/ShotReport.h"
 #include "game/trace/Trace.h"
+#include "game/ui/EdgeMarks.h"
 #include "game/ui/HudFeedback.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiRect.h"
 #include "ui_fixture.h"
 
 namespace SaveKeys = game::SaveKeys;
@@ -100,6 +103,65 @@ TEST_F(UiFeedback, OnlyAShotThatLandsOnADamageTakerMarksAndARepeatRestartsTheTim
     EXPECT_FALSE(Shown("Feedback/HitMarker"));
     const std::vector<std::pair<std::string, bool>> expected = {{"HitMarker", true}, {"HitMarker", false}};
     EXPECT_EQ(shown, expected);
+}
+
+// A hit marks the edge of the screen on the side it came from, as the view looks: ahead is the top,
+// behind the bottom; a point a little right of ahead slides the top mark right of the middle.
+TEST_F(UiFeedback, AHitMarksTheEdgeOnTheSideItCameFrom) {
+    struct Case {
+        const char* what;
+        float viewYaw;
+        platform::Vec3 from;
+        const char* side;
+        float along;  // where on its edge, as a fraction of the screen from the left or the top
+    };
+    const Case cases[] = {
+        {"ahead", 0, {0, 1, 20}, "Top", 0.5f},
+        {"to the right", 0, {20, 1, 0}, "Right", 0.5f},
+        {"behind", 0, {0, 1, -20}, "Bottom", 0.5f},
+        {"to the left", 0, {-20, 1, 0}, "Left", 0.5f},
+        {"ahead and a little right", 0, {20 * 0.342f, 1, 20 * 0.940f}, "Top", 0.5f + 0.5f * 0.364f / 0.5625f},
+        {"ahead of a view turned right is its left", 90, {0, 1, 20}, "Left", 0.5f},
+        {"behind a view turned left", -90, {20, 1, 0}, "Bottom", 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        StartOnLevel3();
+        platform::SceneObject& eye = engine().scene().createObject("Eye");
+        eye.addComponent<platform::Camera>();
+        eye.transform().setRotation(platform::euler(0, c.viewYaw, 0));
+        engine().runFrames(1);
+        gm().AddDamageToPlayer(5, c.from);
+        engine().runFrames(1);
+        const std::string mark = std::string("EdgeMarks/") + c.side;
+        for (const char* side : {"Top", "Right", "Bottom", "Left"})
+            EXPECT_EQ(Shown(std::string("Feedback/EdgeMarks/") + side), side == std::string(c.side)) << side;
+        const platform::UiRect& rect = *UiObject("Feedback/" + mark).getComponent<platform::UiRect>();
+        const bool across = std::string(c.side) == "Top" || std::string(c.side) == "Bottom";
+        EXPECT_NEAR(across ? rect.anchorMin.x : rect.anchorMin.y, c.along, 0.01f);
+        engine().runFor(0.65);
+        EXPECT_FALSE(Shown("Feedback/" + mark)) << "gone after its time";
+        const std::vector<std::pair<std::string, bool>> expected = {{"HurtFlash", true}, {mark, true},
+                                                                    {"HurtFlash", false}, {mark, false}};
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// The edge point of a bearing on a tall screen: the top edge spans about 29 degrees either side.
+TEST(EdgePoint, TheSideChangesWhereTheBearingPassesACorner) {
+    const float aspect = 1080.0f / 1920.0f;
+    struct Case {
+        float bearing;
+        game::EdgeSide side;
+    };
+    for (const Case& c : {Case{0, game::EdgeSide::Top}, Case{29, game::EdgeSide::Top}, Case{30, game::EdgeSide::Right},
+                          Case{150, game::EdgeSide::Right}, Case{151, game::EdgeSide::Bottom},
+                          Case{-151, game::EdgeSide::Bottom}, Case{-150, game::EdgeSide::Left},
+                          Case{-29, game::EdgeSide::Top}}) {
+        SCOPED_TRACE(c.bearing);
+        EXPECT_EQ(game::edgePointFor(c.bearing, aspect).side, c.side);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/player/PlayerHealthBar.h"
 #include "game/player/ShootController.h"
+#include "game/trace/Trace.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "ui_fixture.h"
@@ -16,6 +17,29 @@ namespace SaveKeys = game::SaveKeys;
 namespace {
 
 class UiHud : public uitest::UiGame {};
+
+// Off the phone the native side answers every request with ERROR: the screen says so, for its
+// time, and the trace says which bonus was refused and how.
+TEST_F(UiHud, ARefusedBonusSaysWhyInOneLine) {
+    Start([](platform::SettingsStore& s) { s.set(SaveKeys::Coin, 40); });
+    std::vector<nlohmann::json> bonuses;
+    game::addTraceListener(engine(), {"bonus"}, [&](std::string_view, const nlohmann::json& e) { bonuses.push_back(e); });
+    ui().ShowStartMenu(false);
+    gm().currentGameState = GAME_STATE::SUPPLY;
+    hud().ShowSupply(true);
+    ASSERT_FALSE(Shown("Notice/Panel"));
+    Tap("GameMenu/SupplyPanel/CoinBonusButton");
+    ASSERT_TRUE(Shown("Notice/Panel"));
+    EXPECT_EQ(UiObject("Notice/Panel/Text").getComponent<platform::Label>()->text, "现在没有视频可看，未获得奖励");
+    ASSERT_EQ(bonuses.size(), 2u);
+    EXPECT_EQ(bonuses[1].value("what", ""), "refused");
+    EXPECT_EQ(bonuses[1].value("which", ""), "coin");
+    EXPECT_EQ(bonuses[1].value("state", ""), "ERROR");
+    EXPECT_EQ(store().get(SaveKeys::Coin), 40);
+    EXPECT_TRUE(Shown("GameMenu/SupplyPanel")) << "the panel stays for another choice";
+    engine().runFor(3.1);
+    EXPECT_FALSE(Shown("Notice/Panel"));
+}
 
 TEST_F(UiHud, LevelTitleHasNothingBetweenItsParts) {
     Start();

@@ -81,6 +81,22 @@ protected:
     std::filesystem::path traceFile_;
 };
 
+// The shop's gift of coins is given only to an empty balance, so the start menu says it waits
+// there before a bonus of a few coins could take its place; once given, the line is gone.
+TEST_F(UiShop, TheStartMenuShowsTheWaitingGiftWhileTheBalanceIsEmpty) {
+    for (int coins : {0, 100}) {
+        SCOPED_TRACE(coins);
+        Start([coins](platform::SettingsStore& s) { s.set(SaveKeys::Coin, coins); });
+        EXPECT_EQ(Shown("StartMenu/Gift/Text"), coins == 0);
+        if (coins != 0) continue;
+        EXPECT_EQ(UiObject("StartMenu/Gift/Text").getComponent<platform::Label>()->text, "新玩家礼物：打开商店领取 1000 金币");
+        Tap("StartMenu/ShopButton");
+        Tap("ShopMenu/BackButton");
+        EXPECT_EQ(store().get(SaveKeys::Coin), 1000);
+        EXPECT_FALSE(Shown("StartMenu/Gift/Text"));
+    }
+}
+
 TEST_F(UiShop, OpensFromTheStartMenuAndSetsItselfUpFromTheStore) {
     struct Case {
         int storedCoins;

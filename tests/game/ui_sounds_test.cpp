@@ -2,6 +2,7 @@
 // avatar's hurt sound on every hit it takes, and the hit tick when one of its shots lands.
 #include <string>
 
+#include "game/enemies/EnemyBase.h"
 #include "game/enemies/HitReceiver.h"
 #include "game/player/ShotReport.h"
 #include "platform/physics/BoxCollider.h"
@@ -48,6 +49,18 @@ TEST_F(UiSounds, EveryHitOnTheAvatarHurtsAndOnlyALandedShotTicks) {
     EXPECT_EQ(Plays("hit"), 0) << "a miss";
     EXPECT_EQ(Shoot(true), 1);
     EXPECT_EQ(Plays("hit"), 1);
+}
+
+// An enemy's death is heard once, as the level counts it (every kind's death ends there).
+TEST_F(UiSounds, AnEnemyGoingDownIsHeardOnce) {
+    Start();
+    auto& enemy = engine().scene().createObject("Soldier").addComponent<game::EnemyBase>();
+    level().enemyControlList.push_back(platform::Ref<game::EnemyBase>(&enemy));
+    EXPECT_EQ(Plays("enemy_down"), 0);
+    level().EnemyDied(enemy);
+    EXPECT_EQ(Plays("enemy_down"), 1);
+    level().EnemyDied(enemy);
+    EXPECT_EQ(Plays("enemy_down"), 1) << "counted already";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,9 @@ TEST_F(Bonus, CoinsAreGranted0point1SecondsAfterTheSuccessfulAnswer) {
         }
 }
 
+// The refusals, ERROR and CLOSE, say so in one line; the progress answers say nothing.
 TEST_F(Bonus, AnyOtherAnswerLeavesThePanelAndTheBalanceAsTheyWere) {
+    const std::map<int, std::string> said = {{0, "现在没有视频可看，未获得奖励"}, {3, "视频没有看完，未获得奖励"}};
     for (int code : {0, 2, 3, 4, 9}) {
         SCOPED_TRACE(code);
         javatest::ConfigureSdk(code, true, 0, 10);
@@ -106,6 +109,11 @@ TEST_F(Bonus, AnyOtherAnswerLeavesThePanelAndTheBalanceAsTheyWere) {
         EXPECT_EQ(Plays("supply"), 0);
         EXPECT_EQ(gm().currentGameState, GAME_STATE::SUPPLY);
         EXPECT_LT(grantedAt_, 0);
+        const auto line = said.find(code);
+        EXPECT_EQ(Shown("Notice/Panel"), line != said.end());
+        if (line != said.end()) {
+            EXPECT_EQ(UiObject("Notice/Panel/Text").getComponent<platform::Label>()->text, line->second);
+        }
     }
 }
 

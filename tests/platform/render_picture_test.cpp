@@ -121,7 +121,7 @@ public:
 
 private:
     bool draw(float scale) {
-        const WindowLibrariesKeepTheirMemory theirs;
+        [[maybe_unused]] const WindowLibrariesKeepTheirMemory theirs;
         RenderConfig window;
         window.width = kWidth;
         window.height = kHeight;

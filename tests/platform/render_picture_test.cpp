@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 240;
+constexpr int kWidth = 144, kHeight = 256;  // the portrait picture's aspect: no bars
 
 // The window system's libraries (the desktop bus that the video layer opens, the GL driver) keep
 // memory of their own to the end of the process; the leak checker leaves what they allocate while
@@ -230,4 +230,3 @@ TEST(RenderPicture, AModelShowsItsTextureWhereItsPosePutsIt) {
 }
 
 }  // namespace
-

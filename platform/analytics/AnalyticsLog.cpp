@@ -4,6 +4,14 @@
 
 namespace platform::analytics {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kNoThreadToSpare = true;  // a web page answers at once, on the caller's thread
+#else
+constexpr bool kNoThreadToSpare = false;
+#endif
+}  // namespace
+
 std::string_view StatusName(DependencyStatus status) {
     switch (status) {
         case DependencyStatus::Available: return "Available";
@@ -23,14 +31,16 @@ Analytics::~Analytics() = default;
 
 AnalyticsClient& Analytics::client() {
     if (!client_) {
-        auto log = std::make_unique<AnalyticsLog>(engine_.config().dataDir);
+        auto log = std::make_unique<AnalyticsLog>(engine_.config().dataDir, DependencyStatus::Available,
+                                                  engine_.config().headless);
         if (!log->openProblem().empty()) engine_.log().line(log->openProblem());
         client_ = std::move(log);
     }
     return *client_;
 }
 
-AnalyticsLog::AnalyticsLog(const std::filesystem::path& dir, DependencyStatus check) : check_(check) {
+AnalyticsLog::AnalyticsLog(const std::filesystem::path& dir, DependencyStatus check, bool answerAtOnce)
+    : check_(check), answerAtOnce_(answerAtOnce || kNoThreadToSpare) {
     if (dir.empty()) return;
     const std::filesystem::path file = dir / kFileName;
     out_.open(file, std::ios::app);
@@ -47,10 +57,11 @@ AnalyticsLog::~AnalyticsLog() {
 
 void AnalyticsLog::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     const DependencyStatus status = check_;
-#ifdef __EMSCRIPTEN__
-    // A web page has no thread to spare: the answer comes at once, on the caller's thread.
-    if (done) done(status);
-#else
+    if (answerAtOnce_) {
+        if (done) done(status);
+        return;
+    }
+#ifndef __EMSCRIPTEN__
     std::lock_guard lock(mutex_);
     checks_.emplace_back([done = std::move(done), status] {
         if (done) done(status);

@@ -20,7 +20,10 @@ public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
     // `dir` may be empty: the lines are kept in memory only.
-    explicit AnalyticsLog(const std::filesystem::path& dir, DependencyStatus check = DependencyStatus::Available);
+    // `answerAtOnce`: the dependency check answers on the caller's thread before it returns, as
+    // in a web page; a headless run does so too, so that its trace is the same on every run.
+    explicit AnalyticsLog(const std::filesystem::path& dir, DependencyStatus check = DependencyStatus::Available,
+                          bool answerAtOnce = false);
     ~AnalyticsLog() override;  // waits for a check still running
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
@@ -39,6 +42,7 @@ private:
     void Write(Json line);
 
     DependencyStatus check_;
+    bool answerAtOnce_ = false;
     mutable std::mutex mutex_;
     std::ofstream out_;
     std::string openProblem_;

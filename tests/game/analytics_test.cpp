@@ -109,3 +109,28 @@ TEST_F(AnalyticsStart, ASecondComponentInAReloadedSceneRemovesItselfAndStartsNoC
 }
 
 }  // namespace
+
+// A headless run's own client answers the check before the call returns, on the game's thread,
+// so the trace of a headless run is the same on every run; a window's client answers from a
+// thread of its own, as on a phone.
+TEST(AnalyticsClient, AHeadlessRunsCheckIsAnsweredAtOnce) {
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        platform::EngineConfig config;
+        config.headless = headless;
+        platform::Engine engine(config);
+        std::mutex m;
+        std::optional<std::thread::id> answeredOn;
+        engine.service<platform::analytics::Analytics>().client().CheckAndFixDependenciesAsync([&](DependencyStatus) {
+            std::lock_guard lock(m);
+            answeredOn = std::this_thread::get_id();
+        });
+        std::lock_guard lock(m);
+        if (headless) {
+            ASSERT_TRUE(answeredOn);
+            EXPECT_EQ(*answeredOn, std::this_thread::get_id());
+        } else {
+            EXPECT_TRUE(!answeredOn || *answeredOn != std::this_thread::get_id());
+        }
+    }
+}

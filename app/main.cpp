@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
     config.dt = o.dt;
     config.assetsDir = o.assetsDir;
     config.seed = recording ? recording->seed : o.seed;
+    config.answerAtOnce = !recording;
     if (recording) {
         config.screenWidth = recording->width;
         config.screenHeight = recording->height;

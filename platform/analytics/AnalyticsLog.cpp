@@ -32,7 +32,7 @@ Analytics::~Analytics() = default;
 AnalyticsClient& Analytics::client() {
     if (!client_) {
         auto log = std::make_unique<AnalyticsLog>(engine_.config().dataDir, DependencyStatus::Available,
-                                                  engine_.config().headless);
+                                                  engine_.config().headless && engine_.config().answerAtOnce);
         if (!log->openProblem().empty()) engine_.log().line(log->openProblem());
         client_ = std::move(log);
     }

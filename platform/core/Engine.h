@@ -33,6 +33,10 @@ struct EngineConfig {
     // Baked navigation meshes that ship with the game, read before the cache; empty: none.
     std::filesystem::path shippedBakesDir;
     std::uint64_t seed = 0;
+    // Headless, answers that a window gets from other threads (the analytics check) come at once,
+    // so a run's trace is the same every time; a replayed session sets it false, since it holds
+    // the frames those answers came on.
+    bool answerAtOnce = true;
     int screenWidth = 1080;
     int screenHeight = 1920;
 };

@@ -37,7 +37,8 @@ Json InputRecording::toJson() const {
                            {"down", c.sample.down},
                            {"at", {c.sample.position.x, c.sample.position.y}},
                            {"touches", c.sample.touchCount},
-                           {"touch", c.sample.isTouch}});
+                           {"touch", c.sample.isTouch},
+                           {"mouse", c.sample.mouse}});
     Json answers = Json::array();
     for (const auto& [frame, calls] : arrivals) answers.push_back({frame, calls});
     return {{"recording", kFormat}, {"seed", seed},       {"screen", {width, height}},
@@ -77,8 +78,8 @@ std::optional<InputRecording> InputRecording::parse(const Json& doc, const std::
             if (!p.is_object()) throw LoadError(path, "expected an object");
             for (auto it = p.begin(); it != p.end(); ++it)
                 if (it.key() != "frame" && it.key() != "down" && it.key() != "at" && it.key() != "touches" &&
-                    it.key() != "touch")
-                    throw LoadError(path + "." + it.key(), "unknown key (frame, down, at, touches or touch)");
+                    it.key() != "touch" && it.key() != "mouse")
+                    throw LoadError(path + "." + it.key(), "unknown key (frame, down, at, touches, touch or mouse)");
             Change c;
             c.frame = whole(need(p, "frame"), path + ".frame", last + 1, r.frames());
             last = c.frame;
@@ -90,6 +91,7 @@ std::optional<InputRecording> InputRecording::parse(const Json& doc, const std::
             c.sample.position = {at[0].get<float>(), at[1].get<float>()};
             c.sample.touchCount = static_cast<int>(whole(need(p, "touches"), path + ".touches", 0, 10));
             c.sample.isTouch = flag(need(p, "touch"), path + ".touch");
+            c.sample.mouse = p.contains("mouse") && flag(p["mouse"], path + ".mouse");
             r.changes.push_back(c);
         }
         if (doc.contains("arrivals")) {
@@ -119,7 +121,7 @@ InputRecorder::InputRecorder(Engine& engine, std::uint64_t seed) : engine_(engin
         recording_.steps.push_back(engine_.time().dt);
         const bool first = recording_.steps.size() == 1;
         if (first || s.down != last_.down || s.position != last_.position || s.touchCount != last_.touchCount ||
-            s.isTouch != last_.isTouch)
+            s.isTouch != last_.isTouch || s.mouse != last_.mouse)
             recording_.changes.push_back({engine_.time().frameCount, s});
         last_ = s;
     });

@@ -5,7 +5,7 @@
 //
 //   {"recording": 1, "seed": 3, "screen": [540, 960],
 //    "steps": [0.016, 0.017, ...],                                  frame 1's step first
-//    "pointer": [{"frame": 61, "down": true, "at": [270, 480], "touches": 1, "touch": false}, ...],
+//    "pointer": [{"frame": 61, "down": true, "at": [270, 480], "touches": 1, "touch": false, "mouse": true}, ...],
 //    "arrivals": [[2, 1], ...]}                                     frame, answers run on it
 //
 // A pointer entry is the whole pointer state from that frame on, until the next entry.

@@ -57,8 +57,6 @@ constexpr double kNoHeadwaySeconds = 1.5;
 constexpr double kNoHitSeconds = 3.0;
 constexpr double kIgnoreSeconds = 3.0;
 constexpr double kBlastPatienceSeconds = 4.0;
-// The drag-to-turn rate of the follow camera: degrees per second per pixel and unit of speed.
-constexpr float kDragTurnFactor = 2.5f;
 
 }  // namespace
 
@@ -340,7 +338,7 @@ Vec2 Autoplay::freeSpot() const {
 Vec2 Autoplay::turnPerPixel() const {
     const GameManager* gm = GameManager::instance;
     const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
-    const float perSecond = engine_.time().dt * kDragTurnFactor;
+    const float perSecond = engine_.time().dt * GameCamera::kDragTurnFactor;
     if (!cam) return {6 * perSecond, 6 * perSecond};
     return {cam->horizontalAimingSpeed * perSecond, cam->verticalAimingSpeed * perSecond};
 }

@@ -166,8 +166,8 @@ void GameCamera::FingerAiming() {
     }
     const platform::Vec2 d = glm::clamp(input.touchDelta(), platform::Vec2{-1, -1}, platform::Vec2{1, 1});
     const float dt = engine().time().dt;
-    angleH += dt * horizontalAimingSpeed * d.x * 2.5f;
-    angleV += dt * verticalAimingSpeed * d.y * 2.5f;
+    angleH += dt * horizontalAimingSpeed * d.x * kDragTurnFactor;
+    angleV += dt * verticalAimingSpeed * d.y * kDragTurnFactor;
 }
 
 void GameCamera::RecoilLift() {

@@ -31,6 +31,8 @@ public:
     float minVerticalAngleJeep = -60;
     float maxHorizontalAngleJeep = 30;
     float minHorizontalAngleJeep = -60;
+    // The drag-to-turn rate: degrees per second per pixel and unit of aiming speed.
+    static constexpr float kDragTurnFactor = 2.5f;
     float angleH = 0;
     float angleV = 0;
     platform::Ref<platform::Transform> cam;

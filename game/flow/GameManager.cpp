@@ -50,8 +50,7 @@ void GameManager::onCreate() {
     if (player) player->Init();
     InitCamera();
     playerHPMax = currentPlayerHP = levelData->playerHP;
-    currentHat = 0.25f * levelData->playerHP;
-    currentShield = 0.5f * levelData->playerHP;
+    ResetSupply();
     if (GameMenu* menu = gameMenu()) menu->ActiveSegment(static_cast<int>(levelData->levelSegmentList.size()));
     UpdateEnemiesStatus();
     ShowCoinUI();
@@ -160,19 +159,19 @@ void GameManager::UpdatePlayerHP() {
 void GameManager::UpdateHat() {
     if (!supplyManager || supplyManager->hasHat != 1) return;
     if (player && player->shieldBar && player->shieldBar->greenBar)
-        player->shieldBar->greenBar->setFillAmount(currentHat / (playerHPMax * 0.25f));
+        player->shieldBar->greenBar->setFillAmount(currentHat / (playerHPMax * kHelmetShare));
 }
 
 void GameManager::UpdateShield() {
     if (!supplyManager || supplyManager->hasShied != 1) return;
     if (player && player->shieldBar && player->shieldBar->redBar)
-        player->shieldBar->redBar->setFillAmount(currentShield / (playerHPMax * 0.5f));
+        player->shieldBar->redBar->setFillAmount(currentShield / (playerHPMax * kShieldShare));
 }
 
 void GameManager::ResetSupply() {
     if (!levelData) return;
-    currentHat = 0.25f * levelData->playerHP;
-    currentShield = 0.5f * levelData->playerHP;
+    currentHat = kHelmetShare * levelData->playerHP;
+    currentShield = kShieldShare * levelData->playerHP;
 }
 
 void GameManager::AddDamageToPlayer(float damage, std::optional<platform::Vec3> from) {

@@ -61,6 +61,9 @@ public:
     void UpdatePlayerHP();
     void UpdateHat();
     void UpdateShield();
+    // The helmet's and the shield's pools, as shares of the level's health; both refill together.
+    static constexpr float kHelmetShare = 0.25f;
+    static constexpr float kShieldShare = 0.5f;
     void ResetSupply();
     // `from`: where the hit came from (the enemy's muzzle), for the hit-direction mark.
     void AddDamageToPlayer(float damage, std::optional<platform::Vec3> from = std::nullopt);

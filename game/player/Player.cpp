@@ -153,8 +153,7 @@ void Player::GetHat() {
     if (!found || !found->supplyManager || !found->levelData) return;
     GameManager& gm = *found;
     gm.supplyManager->hasHat = 1;
-    gm.currentHat = 0.25f * gm.levelData->playerHP;
-    gm.currentShield = 0.5f * gm.levelData->playerHP;
+    gm.ResetSupply();
     gm.UpdateHat();
     ShowHatParts();
 }
@@ -164,8 +163,7 @@ void Player::GetShield() {
     if (!found || !found->supplyManager || !found->levelData) return;
     GameManager& gm = *found;
     gm.supplyManager->hasShied = 1;
-    gm.currentHat = 0.25f * gm.levelData->playerHP;
-    gm.currentShield = 0.5f * gm.levelData->playerHP;
+    gm.ResetSupply();
     gm.UpdateShield();
     ShowShieldParts();
 }

@@ -213,7 +213,7 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("segmentList", &GameMenu::segmentList);
     f.field("weaponSlotList", &GameMenu::weaponSlotList);
     f.field("itemRoot", &GameMenu::itemRoot);
-    f.field("supplyPanel", &GameMenu::supplyPanel);
+    f.required("supplyPanel", &GameMenu::supplyPanel);
     f.field("guidePanel", &GameMenu::guidePanel);
     f.field("coinEffect", &GameMenu::coinEffect);
     f.field("hatEffect", &GameMenu::hatEffect);

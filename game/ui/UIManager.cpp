@@ -142,12 +142,12 @@ void UIManager::onCreate() {
 void UIManager::onLateUpdate() { TraceShownScreen(); }
 
 void UIManager::describe(platform::Fields<UIManager>& f) {
-    f.field("gameMenu", &UIManager::gameMenu);
-    f.field("gameWin", &UIManager::gameWin);
-    f.field("gameLose", &UIManager::gameLose);
+    f.required("gameMenu", &UIManager::gameMenu);
+    f.required("gameWin", &UIManager::gameWin);
+    f.required("gameLose", &UIManager::gameLose);
     f.field("maskPanel", &UIManager::maskPanel);
-    f.field("startMenu", &UIManager::startMenu);
-    f.field("shopMenu", &UIManager::shopMenu);
+    f.required("startMenu", &UIManager::startMenu);
+    f.required("shopMenu", &UIManager::shopMenu);
     f.field("settingsMenu", &UIManager::settingsMenu);
     f.field("coinFlight", &UIManager::coinFlight);
     f.field("giftHint", &UIManager::giftHint);

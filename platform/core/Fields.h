@@ -205,6 +205,14 @@ public:
                               };
                           }});
     }
+    // A field the component cannot work without (a reference its every frame relies on): a file
+    // that leaves it out or gives null is refused at load.
+    template <class C, class M>
+        requires std::is_base_of_v<C, T>
+    void required(std::string name, M C::*member) {
+        field(std::move(name), member);
+        descs_.back().required = true;
+    }
     template <class C>
         requires std::is_base_of_v<C, T>
     void op(std::string name, void (C::*fn)()) {
@@ -347,13 +355,14 @@ bool Registry::add(std::string name) {
         info->check = f.checkValue();
         for (auto& d : f.descs()) {
             info->fields.push_back(
-                {d.name, [compile = d.compile](const Json& j, CompileContext& ctx,
-                                               const JsonPath& path) -> Setter<Component> {
+                {d.name,
+                 [compile = d.compile](const Json& j, CompileContext& ctx, const JsonPath& path) -> Setter<Component> {
                      Setter<T> set = compile(j, ctx, path);
                      return [set = std::move(set)](Component& c, const BuildContext& b) {
                          set(static_cast<T&>(c), b);
                      };
-                 }});
+                 },
+                 d.required});
         }
         for (auto& [n, op] : f.ops()) info->operations[n] = op;
     }

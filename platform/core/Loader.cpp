@@ -159,6 +159,10 @@ void compileComponents(int oi, Template::ObjectRecipe& r, const PendingObject& p
             if (!f) throw LoadError(cpath.key(key), "unknown field of " + recipe.type->name);
             recipe.setters.push_back(f->compile(it.value(), ctx, cpath.key(key)));
         }
+        for (const FieldDesc<Component>& f : recipe.type->fields)
+            if (f.required && (!cs[i].contains(f.name) || cs[i][f.name].is_null()))
+                throw LoadError(cpath, "the " + recipe.type->name + " of object \"" + r.name + "\" needs its \"" + f.name +
+                                           "\", which is " + (cs[i].contains(f.name) ? "null" : "missing"));
     }
     ctx.current = {-1, -1};
 }

@@ -33,6 +33,7 @@ template <class T>
 struct FieldDesc {
     std::string name;
     FieldCompiler<T> compile;
+    bool required = false;  // a file must give it, and not as null
 };
 
 // An operation a file can bind (a button's action) or a delayed call can name. It takes no

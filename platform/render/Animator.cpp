@@ -2,8 +2,26 @@
 #include "platform/render/Animator.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/ModelAsset.h"
 
 namespace platform {
+
+void Animator::check(const Json& c, CompileContext& ctx, const JsonPath& path) {
+    if (!c.contains("states") || !c["states"].is_array()) return;
+    const int oi = ctx.current.first;
+    std::shared_ptr<const ModelAsset> model;
+    for (std::size_t ci = 0; ci < ctx.objects[oi].components.size() && !model; ++ci)
+        model = ctx.modelOf(oi, static_cast<int>(ci));
+    if (!model) return;  // nothing shown, nothing to play
+    const Json& states = c["states"];
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::string clip = states[i].value("clip", std::string());
+        const std::string name = clip.empty() ? states[i].value("state", std::string()) : clip;
+        if (model->findClip(name) < 0)
+            throw LoadError(path.key("states").index(i).key(clip.empty() ? "state" : "clip"),
+                            "the model \"" + model->file + "\" has no clip \"" + name + "\"");
+    }
+}
 
 void Animator::crossFade(std::string_view name, float seconds) {
     if (name == state_) return;

@@ -76,12 +76,16 @@ public:
 
     void onUpdate() override;
 
+    // A state a file lists must play a clip that its object's model has.
+    static void check(const Json& component, CompileContext& ctx, const JsonPath& path);
+
     static void describe(Fields<Animator>& f) {
         f.field("state", &Animator::state_);
         f.field("speed", &Animator::speed);
         f.field("fadeTime", &Animator::fadeTime);
         f.field("states", &Animator::states);
         f.field("fades", &Animator::fades);
+        f.check(&Animator::check);
     }
 
 private:

@@ -21,7 +21,7 @@ public:
     void onDisable() override { pressed_ = false; }
 
     static void describe(Fields<Button>& f) {
-        f.field("action", &Button::action);
+        f.required("action", &Button::action);
         f.field("interactable", &Button::interactable);
     }
 

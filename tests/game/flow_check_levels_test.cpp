@@ -2,6 +2,7 @@
 // passing, and the --check-levels command on a broken copy of the shipped levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -198,6 +199,35 @@ TEST(FlowCheckLevels, ATemplateNamingAMissingModelOrNodeIsRefused) {
     EXPECT_NE(problems[0].what.find("has no node \"grip.R\""), std::string::npos) << problems[0].what;
     EXPECT_EQ(problems[1].path, "object.components[0].model");
     EXPECT_NE(problems[1].what.find("missing model"), std::string::npos) << problems[1].what;
+}
+
+TEST(FlowCheckLevels, AnAnimatorStateWhoseClipTheModelLacksIsRefused) {
+    flowtest::AssetsCopy assets;
+    fs::copy(fs::path(RIDGELINE_TEST_DATA) / "models", assets.dir() / "models", fs::copy_options::recursive);
+    // The fixture model's clips are bend, idle and turn.
+    assets.write("templates/Plays", R"({"object": {"components": [{"type": "ModelRenderer", "model": "models/Fixture"},
+        {"type": "Animator", "states": [{"state": "idle"}, {"state": "wave", "clip": "bend"}, {"state": "turn", "loop": false}]}]}})");
+    assets.write("templates/ByName", R"({"object": {"components": [{"type": "Animator", "state": "idle",
+        "states": [{"state": "idle"}, {"state": "run"}]}, {"type": "ModelRenderer", "model": "models/Fixture"}]}})");
+    assets.write("templates/ByClip", R"({"object": {"components": [{"type": "ModelRenderer", "model": "models/Fixture"},
+        {"type": "Animator", "states": [{"state": "bend", "clip": "bow"}]}]}})");
+    assets.write("templates/Unshown", R"({"object": {"components": [{"type": "Animator", "states": [{"state": "run"}]}]}})");
+    platform::Loader loader(assets.dir());
+    const auto problems = game::checkAllLevels(loader);
+    ASSERT_EQ(problems.size(), 2u) << joined(problems);
+    const struct {
+        const char* file;
+        const char* path;
+        const char* what;
+    } expected[] = {{"templates/ByClip.json", "object.components[1].states[0].clip", "has no clip \"bow\""},
+                    {"templates/ByName.json", "object.components[0].states[1].state", "has no clip \"run\""}};
+    for (const auto& e : expected) {
+        const auto p = std::find_if(problems.begin(), problems.end(),
+                                    [&](const game::LevelProblem& q) { return q.file == (assets.dir() / e.file).string(); });
+        ASSERT_NE(p, problems.end()) << e.file << "\n" << joined(problems);
+        EXPECT_EQ(p->path, e.path);
+        EXPECT_NE(p->what.find(e.what), std::string::npos) << p->what;
+    }
 }
 
 TEST(FlowCheckLevels, TheShippedLevelsPass) {

@@ -1,0 +1,102 @@
+// The shipped main scene with one reference that the game cannot play without taken out (or set
+// to null) is refused at load, in one line naming the object, the component and the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+
+#include "platform/core/Json.h"
+#include "platform/core/Loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+// The first object named `name` in a scene's objects and their children.
+Json* findObject(Json& objects, const std::string& name) {
+    for (Json& o : objects) {
+        if (o.value("name", "") == name) return &o;
+        if (o.contains("children"))
+            if (Json* found = findObject(o["children"], name)) return found;
+    }
+    return nullptr;
+}
+
+// The shipped assets with a scene of our own in place of the main scene.
+class ShippedAssetsWithScene {
+public:
+    explicit ShippedAssetsWithScene(const Json& scene)
+        : dir_(fs::temp_directory_path() / ("ridgeline-required-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "scenes");
+        for (const auto& entry : fs::directory_iterator(RIDGELINE_SOURCE_ASSETS))
+            if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), dir_ / entry.path().filename());
+        std::ofstream(dir_ / "scenes" / "main.json") << scene.dump();
+    }
+    ~ShippedAssetsWithScene() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+Json shippedMainScene() {
+    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / "scenes" / "main.json");
+    return Json::parse(in);
+}
+
+std::string loadError(const Json& scene) {
+    const ShippedAssetsWithScene assets(scene);
+    platform::Loader loader(assets.dir());
+    std::string error;
+    loader.loadScene("main", &error);
+    return error;
+}
+
+TEST(RequiredReferences, TheShippedMainSceneLoads) { EXPECT_EQ(loadError(shippedMainScene()), ""); }
+
+TEST(RequiredReferences, AMissingOrNullReferenceTheGameNeedsIsRefusedNamingObjectComponentAndField) {
+    struct Case {
+        const char* object;
+        const char* component;
+        const char* field;
+        bool null;  // given as null rather than left out
+    };
+    const Case cases[] = {
+        {"Canvas", "UIManager", "gameWin", false},  {"Canvas", "UIManager", "gameLose", true},
+        {"Canvas", "UIManager", "gameMenu", false}, {"Canvas", "UIManager", "startMenu", false},
+        {"Canvas", "UIManager", "shopMenu", false}, {"GameMenu", "GameMenu", "supplyPanel", false},
+        {"PlayButton", "Button", "action", false},  {"ShopButton", "Button", "action", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + "." + c.component + "." + c.field);
+        Json scene = shippedMainScene();
+        Json* object = findObject(scene["objects"], c.object);
+        ASSERT_NE(object, nullptr);
+        bool changed = false;
+        for (Json& component : (*object)["components"]) {
+            if (component["type"] != c.component || !component.contains(c.field)) continue;
+            if (c.null)
+                component[c.field] = nullptr;
+            else
+                component.erase(c.field);
+            changed = true;
+        }
+        ASSERT_TRUE(changed) << "the shipped scene gives the field";
+        const std::string error = loadError(scene);
+        EXPECT_NE(error.find("scenes/main.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("the ") + c.component + " of object \"" + c.object + "\" needs its \"" +
+                             c.field + "\", which is " + (c.null ? "null" : "missing")),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+}  // namespace

@@ -25,8 +25,8 @@ def earth():
 def sand():
     y, x = np.mgrid[0:S, 0:S] / S
     warp = P.fbm(S, 411, 2, 3)
-    ripple = np.sin((y * 14 + warp * 3) * 2 * np.pi) * 0.05
-    return P.ground(S, 412, "#f4ece0", blotch=0.08, speck=0.08, cells=3) * (1 + ripple[..., None])
+    ripple = np.sin((y * 14 + warp * 3) * 2 * np.pi) * 0.03
+    return P.ground(S, 412, "#e4e0da", blotch=0.08, speck=0.08, cells=3) * (1 + ripple[..., None])
 
 
 def snow():
@@ -36,7 +36,7 @@ def snow():
 
 
 def grass():
-    img = P.ground(S, 431, "#e6eed6", blotch=0.16, speck=0.3, cells=4, second="#d8c8a8", patches=0.3)
+    img = P.ground(S, 431, "#d4d8c8", blotch=0.16, speck=0.3, cells=4, second="#c8bca4", patches=0.3)
     blades = P.noise(S, (96, 24), 433) - 0.5
     return np.clip(img * (1 + blades[..., None] * 0.2), 0, 1)
 

@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 240;
+constexpr int kWidth = 144, kHeight = 256;  // the portrait picture's aspect: no bars
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
@@ -215,4 +215,3 @@ TEST(RenderPicture, AModelShowsItsTextureWhereItsPosePutsIt) {
 }
 
 }  // namespace
-

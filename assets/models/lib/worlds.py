@@ -71,10 +71,12 @@ def windows(parts, w, d, storeys, storey, sides=("-y", "+y", "-x", "+x"), width=
     for side in sides:
         length = face_frame(side, w, d)[3]
         n = max(1, int(length // spacing))
+        if side == door_side and first == 0 and n % 2 == 0:
+            n += 1  # an odd count leaves the middle, the door's place, between windows
         for s in range(first, storeys):
             for i in range(n):
                 along = (i - (n - 1) / 2) * (length / n)
-                if s == 0 and side == door_side and abs(along) < length / n * 0.6:
+                if s == 0 and side == door_side and abs(along) < 1.2:
                     continue  # the door's place
                 z = s * storey + storey * 0.32
                 panel(b, side, w, d, along, z - 0.12, width + 0.2, 0.12, 0.12, parts.trim, ends=False)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/enemies/BaseHealth.h"
+#include "game/enemies/BlastSites.h"
 #include "game/enemies/BulletHole.h"
 #include "game/enemies/Explorer.h"
 #include "game/enemies/ShotSwitch.h"
@@ -139,7 +140,7 @@ std::vector<platform::SceneObject*> TargetFinder::worthwhileBlasts(platform::Eng
     for (const EnemyBase* e : liveEnemies())
         if (e->enemyHealth && !e->transform().parent()) soldiers.push_back(e->transform().position());  // not hanging
     std::vector<std::pair<int, platform::SceneObject*>> found;
-    for (platform::SceneObject* o : engine.scene().objects()) {
+    for (platform::SceneObject* o : engine.service<BlastSites>().objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         Vec3 centre;
         if (const Explorer* barrel = o->getComponent<Explorer>(); barrel && !barrel->dead) {

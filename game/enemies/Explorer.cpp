@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/enemies/BlastSites.h"
 #include "game/enemies/Kills.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/AudioManager.h"
@@ -25,6 +26,7 @@ float EightBit(float c) { return std::nearbyint(platform::clamp01(c) * 255.0f); 
 }  // namespace
 
 void Explorer::onCreate() {
+    engine().service<BlastSites>().add(*this);
     health_ = totalHealth;
     mainRenderer = object().getComponent<platform::MeshRenderer>();
     if (!mainRenderer) modelRenderer_ = object().getComponent<platform::ModelRenderer>();

@@ -1,9 +1,13 @@
 // A shot sets the switch off once.
 #include "game/enemies/ShotSwitch.h"
 
+#include "game/enemies/BlastSites.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
+
+void ShotSwitch::onCreate() { engine().service<BlastSites>().add(*this); }
 
 void ShotSwitch::HitCallback(const DamageInfo&) {
     if (used_) return;

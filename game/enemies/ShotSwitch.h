@@ -20,6 +20,7 @@ public:
     bool used() const { return used_; }
 
     void HitCallback(const DamageInfo& damageInfo) override;
+    void onCreate() override;
 
     static void describe(platform::Fields<ShotSwitch>& f);
 

@@ -2,10 +2,13 @@
 #include "game/player/AimController.h"
 
 #include "game/camera/GameCamera.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ShootController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace game {
@@ -30,9 +33,18 @@ void AimController::onGui() {
     const GameManager* gm = GameManager::instance;
     if (!gm || !ShowsCrosshair(gm->currentGameState)) return;
     auto& ui = engine().service<platform::UiSystem>();
-    const auto size = ui.textureSize(crosshair);
+    const std::string& texture = !crosshairOnEnemy.empty() && OverEnemy() ? crosshairOnEnemy : crosshair;
+    const auto size = ui.textureSize(texture);
     if (!size) return;
-    ui.drawTexture(CrosshairRect(ui.screenWidth(), ui.screenHeight(), size->width, size->height), crosshair);
+    ui.drawTexture(CrosshairRect(ui.screenWidth(), ui.screenHeight(), size->width, size->height), texture);
+}
+
+bool AimController::OverEnemy() const {
+    const ShootController* shooter = object().getComponent<ShootController>();
+    const auto hit = shooter ? shooter->AimHit() : std::nullopt;
+    if (!hit) return false;
+    const EnemyBase* enemy = hit->collider->object().getComponentInParent<EnemyBase>();
+    return enemy && enemy->Alive();
 }
 
 void AimController::onLateUpdate() {
@@ -51,6 +63,7 @@ void AimController::Rotating() {
 
 void AimController::describe(platform::Fields<AimController>& f) {
     f.field("crosshair", &AimController::crosshair);
+    f.field("crosshairOnEnemy", &AimController::crosshairOnEnemy);
     f.field("aimTurnSmoothing", &AimController::aimTurnSmoothing);
 }
 

@@ -12,7 +12,8 @@ namespace game {
 
 class AimController : public platform::Component {
 public:
-    std::string crosshair;          // texture resource ("sprites/crosshair"); empty draws nothing
+    std::string crosshair;          // texture resource ("sprites/ui/crosshair"); empty draws nothing
+    std::string crosshairOnEnemy;   // drawn instead while the aim ray is on a live enemy; empty keeps crosshair
     float aimTurnSmoothing = 0.15f; // per degree of remaining angle per second
 
     // One turning step towards the camera's yaw.
@@ -21,6 +22,9 @@ public:
     // The unscaled texture centred on the screen, halves by integer division.
     static platform::ScreenRect CrosshairRect(int screenWidth, int screenHeight, int textureWidth,
                                               int textureHeight);
+
+    // Whether the aim ray of the avatar's gun (its ShootController) ends on a live enemy.
+    bool OverEnemy() const;
 
     void onLateUpdate() override;
     void onGui() override;

@@ -51,9 +51,16 @@ void ShootController::ArmWeapon(int weaponID, const char* caller) {
     shotRateFactor = currentWeapon->shootRate;
 }
 
-bool ShootController::IsCatalogueId(int id) const {
-    return id >= 0 && static_cast<std::size_t>(id) < weaponsResource.size() &&
-           weaponsResource[static_cast<std::size_t>(id)];
+bool ShootController::IsCatalogueId(int id) const { return CatalogueGun(id) != nullptr; }
+
+const WeaponPlayer* ShootController::CatalogueGun(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= weaponsResource.size()) return nullptr;
+    return weaponsResource[static_cast<std::size_t>(id)].get();
+}
+
+float ShootController::ShotsPerSecond(const WeaponPlayer& gun) const {
+    const float span = originalShotDecay - kFireAt;
+    return span > 0 ? gun.shootRate / span : 0;
 }
 
 void ShootController::LoadWeapon() {
@@ -110,15 +117,22 @@ Vec3 ShootController::MuzzlePosition() const {
     return currentWeapon ? currentWeapon->transform().position() : transform().position();
 }
 
-void ShootController::ShootWeapon() {
+std::optional<platform::RayHit> ShootController::AimHit() const {
     const GameManager* gm = GameManager::instance;
     const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
+    if (!cam) return std::nullopt;
+    const platform::Transform& view = cam->transform();
+    auto aim = engine().service<platform::PhysicsWorld>().raycast(view.position(), view.forward(), kShotRange,
+                                                                  shotMask);
+    if (aim && IsOwnTransform(aim->collider->transform())) return std::nullopt;
+    return aim;
+}
+
+void ShootController::ShootWeapon() {
     auto& physics = engine().service<platform::PhysicsWorld>();
     std::optional<DamageInfo> info;
-    if (cam && currentWeapon) {
-        const platform::Transform& view = cam->transform();
-        const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
-        if (aim && !IsOwnTransform(aim->collider->transform())) {
+    if (currentWeapon) {
+        if (const auto aim = AimHit()) {
             const Vec3 muzzle = MuzzlePosition();
             const Vec3 direction = ShotDirection(muzzle, aim->point);
             const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);

@@ -4,6 +4,7 @@
 // what is really hit, the target gets "HitCallback" and a visible bullet flies to the hit point.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -48,6 +50,9 @@ public:
     void AddWeapon(int weaponID);
     // Shows catalogue entry `id` and returns it; nothing is instantiated.
     WeaponPlayer* CreateWeaponObj(int id);
+    // What the camera's aim ray meets first, leaving out the avatar itself: the point a shot goes
+    // for and what the crosshair is over.
+    std::optional<platform::RayHit> AimHit() const;
     // One shot.
     void ShootWeapon();
     // The muzzle flash and the visible bullet of one shot.
@@ -57,6 +62,11 @@ public:
 
     // Whether a weapon id names a gun of the catalogue (saved ids and shop offers may not).
     bool IsCatalogueId(int id) const;
+    // The catalogue gun with this id, or nullptr.
+    const WeaponPlayer* CatalogueGun(int id) const;
+    // How many shots a second a held finger fires with this gun: the countdown runs from its
+    // reset value down to kFireAt at the gun's rate. 0 when the countdown has no span.
+    float ShotsPerSecond(const WeaponPlayer& gun) const;
 
     void onUpdate() override;
 

@@ -149,6 +149,7 @@ struct Shop {
     std::string_view coins{}, slots{};
     bool buying = false;
     std::string_view label{};
+    std::string_view mark{};  // the selected offer's own mark
     bool tip = false;
 };
 

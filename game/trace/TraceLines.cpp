@@ -105,7 +105,7 @@ void traceLine(platform::Engine& engine, const Shop& e) {
     line<Shop>(engine, [&] {
         return json{{"what", e.what},   {"offer", e.offer}, {"gun", e.gun},
                     {"coins", e.coins}, {"slots", e.slots}, {"button", e.buying ? "buy" : "equip"},
-                    {"label", e.label}, {"tip", e.tip}};
+                    {"label", e.label}, {"mark", e.mark}, {"tip", e.tip}};
     });
 }
 

@@ -18,6 +18,9 @@ void ShopItem::SetEquip(int value) { engine().store().set(SaveKeys::GunEquip(ind
 void ShopItem::describe(platform::Fields<ShopItem>& f) {
     f.field("selectObject", &ShopItem::selectObject);
     f.field("icon", &ShopItem::icon);
+    f.field("markText", &ShopItem::markText);
+    f.field("statsText", &ShopItem::statsText);
+    f.field("descriptionText", &ShopItem::descriptionText);
     f.field("price", &ShopItem::price);
     f.field("index", &ShopItem::index);
 }

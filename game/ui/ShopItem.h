@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 namespace game {
 
@@ -14,6 +15,9 @@ class ShopItem : public platform::Component {
 public:
     platform::Ref<platform::SceneObject> selectObject;  // highlight while selected
     platform::Ref<platform::Image> icon;                 // the gun's picture
+    platform::Ref<platform::Label> markText;             // its price, "已拥有" or "已装备"
+    platform::Ref<platform::Label> statsText;            // damage a second and shots a second
+    platform::Ref<platform::Label> descriptionText;      // the gun's own line
     int price = 0;                                       // in coins
     int index = 0;                                       // weapon id, and the number in its keys
 

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
 #include "game/player/ShootController.h"
+#include "game/player/WeaponPlayer.h"
 #include "game/trace/EventBus.h"
 #include "game/ui/ShopItem.h"
 #include "platform/core/Engine.h"
@@ -46,6 +49,42 @@ ShopItem* ShopMenu::OfferAt(int position) const {
     return itemList[static_cast<std::size_t>(position)].get();
 }
 
+bool ShopMenu::Owns(int position) const {
+    const ShopItem* offer = OfferAt(position);
+    return position == 0 || (offer && offer->Unlock() == 1);
+}
+
+bool ShopMenu::HasEquipped(int position) const {
+    const ShopItem* offer = OfferAt(position);
+    return position == 0 || (offer && offer->Equip() != 0);
+}
+
+std::string ShopMenu::MarkOf(int position) const {
+    const ShopItem* offer = OfferAt(position);
+    if (!offer) return {};
+    if (!Owns(position)) return std::to_string(offer->price) + " 金币";
+    return HasEquipped(position) ? kEquipped : kOwned;
+}
+
+void ShopMenu::ShowMarks() {
+    for (std::size_t i = 0; i < itemList.size(); ++i)
+        if (const ShopItem* offer = itemList[i].get(); offer && offer->markText) {
+            offer->markText->text = MarkOf(static_cast<int>(i));
+            offer->markText->color = Owns(static_cast<int>(i)) ? ownedMarkColor : priceMarkColor;
+        }
+}
+
+std::string ShopMenu::StatsLine(float damagePerSecond, float shotsPerSecond) {
+    // Whole shots a second show without a fraction; the others with one digit.
+    const float tenths = std::round(shotsPerSecond * 10);
+    char rate[32];
+    if (std::fmod(tenths, 10.0f) == 0)
+        std::snprintf(rate, sizeof rate, "%d", static_cast<int>(tenths / 10));
+    else
+        std::snprintf(rate, sizeof rate, "%.1f", static_cast<double>(tenths / 10));
+    return "秒伤 " + std::to_string(static_cast<int>(std::lround(damagePerSecond))) + " · 射速 " + rate + "/秒";
+}
+
 void ShopMenu::ShowEquipButton(const char* label) {
     SetShown(unlockBtn, false);
     SetShown(equipBtn, true);
@@ -63,15 +102,14 @@ void ShopMenu::SelectGun(int index) {
         if (item) SetShown(item->selectObject, false);
     currentGunIndex = index;
     SetShown(offer->selectObject, true);
-    if (offer->Unlock() == 1) {
-        ShowEquipButton(offer->Equip() != 0 ? kEquipped : kEquip);
+    if (Owns(index)) {
+        ShowEquipButton(HasEquipped(index) ? kEquipped : kEquip);
     } else {
         SetShown(unlockBtn, true);
         SetShown(equipBtn, false);
         SetText(priceText, std::to_string(offer->price));
     }
-    // The starting gun always shows as owned and equipped, whatever its keys hold.
-    if (currentGunIndex == 0) ShowEquipButton(kEquipped);
+    ShowMarks();
     TraceShop("select");
 }
 
@@ -109,6 +147,7 @@ void ShopMenu::UnlockGun() {
     UpdateCoinText();
     // Buying does not equip.
     ShowEquipButton(offer->Equip() != 0 ? kEquipped : kEquip);
+    ShowMarks();
     TraceShop("buy");
 }
 
@@ -132,6 +171,7 @@ void ShopMenu::EquipGun() {
     }
     UpdateGunSlotText();
     SaveSlot();
+    ShowMarks();
     TraceShop("equip");
 }
 
@@ -149,6 +189,7 @@ void ShopMenu::ForceEquip() {
         gunSlotData.push_back(offer->index);
     }
     UpdateGunSlotText();
+    ShowMarks();
     TraceShop("force_equip");
 }
 
@@ -180,7 +221,7 @@ void ShopMenu::SaveSlot() {
     for (std::size_t k = 0; k < gunSlotData.size(); ++k) store.set(SaveKeys::Slot(static_cast<int>(k)), gunSlotData[k]);
 }
 
-// Each offer shows its picture. An offer that names no catalogue gun (a broken scene) is taken
+// Each offer shows its picture, its figures and its line from the catalogue gun. An offer that names no catalogue gun (a broken scene) is taken
 // off the screen, so that no press can store an id the weapon bar cannot arm.
 void ShopMenu::LoadShopUI() {
     const ShootController* catalogue = Catalogue();
@@ -193,6 +234,11 @@ void ShopMenu::LoadShopUI() {
                                 std::to_string(catalogue->weaponsResource.size()) + "; it is not offered");
             offer->object().setActive(false);
             continue;
+        }
+        if (const WeaponPlayer* gun = catalogue ? catalogue->CatalogueGun(offer->index) : nullptr) {
+            const float rate = catalogue->ShotsPerSecond(*gun);
+            SetText(offer->statsText, StatsLine(gun->damage * rate, rate));
+            SetText(offer->descriptionText, gun->description);
         }
         if (!offer->icon) continue;
         if (i < gunIconList.size())
@@ -220,6 +266,7 @@ void ShopMenu::TraceShop(const char* what) const {
                                  .slots = text(slotText),
                                  .buying = buying,
                                  .label = buying ? text(priceText) : text(equipText),
+                                 .mark = offer ? text(offer->markText) : std::string_view(),
                                  .tip = tipsText && tipsText->enabled()});
 }
 
@@ -234,6 +281,8 @@ void ShopMenu::describe(platform::Fields<ShopMenu>& f) {
     f.field("equipText", &ShopMenu::equipText);
     f.field("slotText", &ShopMenu::slotText);
     f.field("tipsText", &ShopMenu::tipsText);
+    f.field("priceMarkColor", &ShopMenu::priceMarkColor);
+    f.field("ownedMarkColor", &ShopMenu::ownedMarkColor);
     f.op("SelectGun0", &ShopMenu::SelectGun0);
     f.op("SelectGun1", &ShopMenu::SelectGun1);
     f.op("SelectGun2", &ShopMenu::SelectGun2);

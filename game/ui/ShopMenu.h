@@ -1,6 +1,6 @@
-// The shop screen: a row of gun offers, a buy button and an equip button that swap places, the
-// price of the selected offer, the coin balance, the loadout count ("2/4") and the tip that
-// flashes when the coins fall short. Every decision goes to the settings store at once: coins,
+// The shop screen: a row of gun offers, each with its mark (price, owned or equipped) and what the
+// gun does, a buy button and an equip button that swap places, the price of the selected offer,
+// the coin balance, the loadout count ("2/4") and the tip that flashes when the coins fall short. Every decision goes to the settings store at once: coins,
 // "Gun" + id, "GunEquip" + id, and the loadout in "Slot0" to "Slot3".
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/math/Color.h"
 #include "platform/ui/Label.h"
 
 namespace game {
@@ -34,6 +35,8 @@ public:
     platform::Ref<platform::Label> equipText;        // "已装备" or "装备"
     platform::Ref<platform::Label> slotText;         // count + "/4"
     platform::Ref<platform::Label> tipsText;         // not enough coins; only enabled and disabled here
+    platform::Color priceMarkColor{1.0f, 0.82f, 0.35f, 1};  // an offer's mark while it has a price
+    platform::Color ownedMarkColor{0.49f, 0.88f, 0.54f, 1}; // and once the gun is owned
 
     void SelectGun(int index);
     void UnlockGun();
@@ -66,11 +69,21 @@ public:
 
     static constexpr const char* kEquipped = "已装备";
     static constexpr const char* kEquip = "装备";
+    static constexpr const char* kOwned = "已拥有";
+
+    // What an offer's mark says: its price in coins, kOwned or kEquipped.
+    std::string MarkOf(int position) const;
+    // The offer's figures: "秒伤 120 · 射速 5/秒" (damage a second, shots a second).
+    static std::string StatsLine(float damagePerSecond, float shotsPerSecond);
 
 private:
     ShopItem* OfferAt(int position) const;
     ShopItem* Selected() const { return OfferAt(currentGunIndex); }
     void ShowEquipButton(const char* label);
+    // The starting gun counts as owned and equipped, whatever its keys hold.
+    bool Owns(int position) const;
+    bool HasEquipped(int position) const;
+    void ShowMarks();
     // The gun catalogue the offers' ids must name, when the scene has an avatar.
     const ShootController* Catalogue() const;
     // A "shop" trace event with what the screen shows after `what`.

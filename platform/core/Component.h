@@ -28,6 +28,9 @@ enum HookBits : std::uint32_t {
     // `static constexpr bool kContactsWithTriggers = true;`. Without it on either side, two
     // triggers are never paired.
     kHookTriggerPairs = 1u << 5,
+    // Lays out UI (a canvas, a rect): a type says so with `static constexpr bool kShapesUi = true;`.
+    // Changes in or under an object carrying one count toward the scene's UI generation.
+    kHookShapesUi = 1u << 6,
 };
 
 class Component {
@@ -94,6 +97,9 @@ constexpr std::uint32_t hookBitsOf() {
         bits |= kHookTriggerContact;
     if constexpr (requires { T::kContactsWithTriggers; }) {
         if constexpr (T::kContactsWithTriggers) bits |= kHookTriggerPairs | kHookTriggerContact;
+    }
+    if constexpr (requires { T::kShapesUi; }) {
+        if constexpr (T::kShapesUi) bits |= kHookShapesUi;
     }
     return bits;
 }

@@ -34,6 +34,7 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
 
 SceneObject& Scene::createDormant(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    objects_.back()->serial_ = ++serials_;
     return *objects_.back();
 }
 
@@ -58,7 +59,20 @@ void Scene::wake(const std::vector<SceneObject*>& objects, const std::vector<Com
     }
 }
 
+void Scene::structureChanged(const SceneObject& o) {
+    if (o.hooks() & kHookShapesUi) {
+        ++uiGeneration_;
+        return;
+    }
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        if (t->object().hooks() & kHookShapesUi) {
+            ++uiGeneration_;
+            return;
+        }
+}
+
 void Scene::componentAttached(Component& c) {
+    structureChanged(c.object());
     SceneObject& o = c.object();
     if (!o.awake_ || !o.activeInHierarchy_) return;
     createHook(c);
@@ -193,6 +207,7 @@ void Scene::forget(Component& c) {
 
 void Scene::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    structureChanged(c.object());
     makeDormant(c);
     c.destroyed_ = true;
     if (c.created_) c.onDestroy();
@@ -204,6 +219,7 @@ void Scene::destroyComponentNow(Component& c) {
 
 void Scene::destroyNow(SceneObject& o) {
     if (o.destroyed_) return;
+    structureChanged(o);
     // Children go first, then the object itself.
     const std::vector<Transform*> children = o.transform().children_;
     for (Transform* child : children) destroyNow(child->object());

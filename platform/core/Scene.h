@@ -2,6 +2,7 @@
 // destructions at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ public:
     // the follower takes the live ones, in the order they first moved, leaving it empty.
     void transformMoved(Transform& t) { moved_.push_back(t.handle()); }
     void takeMovedTransforms(std::vector<Transform*>& out);
+    // Counts changes to the shape of the scene's UI: an object parented, unparented or destroyed,
+    // or a component added or destroyed, where the object or one of its parents lays out UI.
+    // Unchanged means the UI hierarchies and their component lists are as they were, so what was
+    // derived from them (the UI element tree) still holds.
+    std::uint64_t uiGeneration() const { return uiGeneration_; }
+    // Called by Transform and the scene itself before such a change at `o`.
+    void structureChanged(const SceneObject& o);
 
 private:
     struct PendingDestroy {
@@ -77,6 +85,8 @@ private:
     void compactLists();
 
     Engine& engine_;
+    std::uint64_t uiGeneration_ = 0;
+    std::uint64_t serials_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> updates_, lateUpdates_, guis_, starts_;
     std::vector<PendingDestroy> pending_;

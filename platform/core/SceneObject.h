@@ -64,6 +64,8 @@ public:
     Scene& scene() const { return scene_; }
     Engine& engine() const;
     Handle handle() const { return handle_; }
+    // Its place in the scene's creation order: a later object has a larger one.
+    std::uint64_t serial() const { return serial_; }
     bool destroyed() const { return destroyed_; }
 
     // Marks this object (made a root if it is not one) to survive scene loads.
@@ -136,6 +138,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    std::uint64_t serial_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

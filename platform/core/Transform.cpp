@@ -98,7 +98,10 @@ glm::mat4 Transform::worldMatrix() const {
     return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
 }
 
-void Transform::detachChild(Transform* c) { std::erase(children_, c); }
+void Transform::detachChild(Transform* c) {
+    object().scene().structureChanged(c->object());
+    std::erase(children_, c);
+}
 
 bool Transform::isChildOf(const Transform& other) const {
     for (const Transform* p = parent_; p; p = p->parent_)
@@ -115,6 +118,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     for (Transform* t = parent_; t; t = t->parent_) t->followedBelow_ -= followedBelow_;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    object().scene().structureChanged(object());
     for (Transform* t = parent_; t; t = t->parent_) t->followedBelow_ += followedBelow_;
     if (keepWorld) {
         setPosition(worldPos);

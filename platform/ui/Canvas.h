@@ -13,6 +13,7 @@ namespace platform {
 
 class Canvas : public Component {
 public:
+    static constexpr bool kShapesUi = true;
     Vec2 referenceResolution{1080, 1920};
     float match = 0;     // 0 follows the width, 1 the height, between blends (see canvasScale)
     int sortOrder = 0;   // canvases with a higher order draw on top; equal orders keep creation order

@@ -16,6 +16,7 @@ class Canvas;
 
 class UiRect : public Component {
 public:
+    static constexpr bool kShapesUi = true;
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

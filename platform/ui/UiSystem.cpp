@@ -25,31 +25,9 @@ T* enabledComponent(const SceneObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
-UiElement makeElement(SceneObject& o, const Canvas& canvas, UiRect* rect, ScreenRect screenRect, float scale) {
-    UiElement e;
-    e.object = &o;
-    e.canvas = &canvas;
-    e.rect = rect;
-    e.screenRect = screenRect;
-    e.scale = scale;
-    e.image = enabledComponent<Image>(o);
-    e.label = enabledComponent<Label>(o);
-    e.button = enabledComponent<Button>(o);
-    e.hittable = (e.image && e.image->raycastTarget) || (e.label && e.label->raycastTarget) || e.button;
-    return e;
-}
-
-// Depth first below `o`, a parent before its children, children in order.
-void collect(SceneObject& o, const Canvas& canvas, const ScreenRect& parentRect, float scale,
-             std::vector<UiElement>& out) {
-    if (!o.activeInHierarchy()) return;
-    ScreenRect rect = parentRect;
-    if (UiRect* r = o.getComponent<UiRect>()) {
-        rect = layoutRect(parentRect, r->placement(), scale);
-        out.push_back(makeElement(o, canvas, r, rect, scale));
-    }
-    const Transform& t = o.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) collect(t.child(i).object(), canvas, rect, scale, out);
+template <class T>
+T* ifEnabled(T* c) {
+    return c && c->enabled() ? c : nullptr;
 }
 
 bool isNested(const Canvas& c) {
@@ -65,32 +43,89 @@ int UiSystem::screenWidth() const { return engine_.screen().width; }
 
 int UiSystem::screenHeight() const { return engine_.screen().height; }
 
-std::vector<UiElement> UiSystem::elements() const {
-    std::vector<Canvas*> roots;
+const std::vector<UiSystem::Tree>& UiSystem::trees() const {
+    const std::uint64_t generation = engine_.scene().uiGeneration();
+    if (treesValid_ && generation == treesGeneration_) return trees_;
+    trees_.clear();
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.get();
-        if (c && c->isActiveAndEnabled() && !isNested(*c)) roots.push_back(c);
+        if (!c) continue;
+        Tree& tree = trees_.emplace_back();
+        tree.canvas = c;
+        tree.nested = isNested(*c);
+        // Depth first, a parent before its children, children in order.
+        auto add = [&](auto& self, SceneObject& o, std::size_t parent) -> void {
+            const std::size_t index = tree.nodes.size();
+            Node& n = tree.nodes.emplace_back();
+            n.object = &o;
+            n.rect = o.getComponent<UiRect>();
+            n.image = o.getComponent<Image>();
+            n.label = o.getComponent<Label>();
+            n.button = o.getComponent<Button>();
+            n.parent = parent;
+            const std::size_t below = index > 0 && !n.rect ? parent : index;
+            const Transform& t = o.transform();
+            for (std::size_t i = 0; i < t.childCount(); ++i) self(self, t.child(i).object(), below);
+            tree.nodes[index].end = tree.nodes.size();
+        };
+        add(add, c->object(), 0);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
+    treesGeneration_ = generation;
+    treesValid_ = true;
+    return trees_;
+}
+
+template <class Fn>
+void UiSystem::forEachElement(Fn&& fn) const {
+    std::vector<const Tree*> roots;
+    for (const Tree& tree : trees())
+        if (!tree.nested && tree.canvas->isActiveAndEnabled()) roots.push_back(&tree);
+    std::stable_sort(roots.begin(), roots.end(), [](const Tree* a, const Tree* b) {
+        const Canvas& ca = *a->canvas;
+        const Canvas& cb = *b->canvas;
+        return ca.sortOrder != cb.sortOrder ? ca.sortOrder < cb.sortOrder : ca.serial() < cb.serial();
     });
-    std::vector<UiElement> out;
-    for (Canvas* c : roots) {
-        SceneObject& o = c->object();
-        const ScreenRect screen = c->screenRect();
-        const float scale = c->scale();
-        out.push_back(makeElement(o, *c, nullptr, screen, scale));
-        const Transform& t = o.transform();
-        for (std::size_t i = 0; i < t.childCount(); ++i) collect(t.child(i).object(), *c, screen, scale, out);
+    for (const Tree* tree : roots) {
+        const Canvas& canvas = *tree->canvas;
+        const float scale = canvas.scale();
+        rects_.assign(tree->nodes.size(), canvas.screenRect());
+        for (std::size_t i = 0; i < tree->nodes.size();) {
+            const Node& n = tree->nodes[i];
+            if (i > 0 && !n.object->activeInHierarchy()) {
+                i = n.end;
+                continue;
+            }
+            if (i == 0 || n.rect) {
+                if (i > 0) rects_[i] = layoutRect(rects_[n.parent], n.rect->placement(), scale);
+                UiElement e;
+                e.object = n.object;
+                e.canvas = &canvas;
+                e.rect = i == 0 ? nullptr : n.rect;
+                e.screenRect = rects_[i];
+                e.scale = scale;
+                e.image = ifEnabled(n.image);
+                e.label = ifEnabled(n.label);
+                e.button = ifEnabled(n.button);
+                e.hittable = (e.image && e.image->raycastTarget) || (e.label && e.label->raycastTarget) || e.button;
+                fn(e);
+            }
+            ++i;
+        }
     }
+}
+
+std::vector<UiElement> UiSystem::elements() const {
+    std::vector<UiElement> out;
+    forEachElement([&](const UiElement& e) { out.push_back(e); });
     return out;
 }
 
 std::vector<UiHit> UiSystem::raycast(Vec2 screenPoint) const {
-    const std::vector<UiElement> all = elements();
     std::vector<UiHit> hits;
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->hittable && it->screenRect.contains(screenPoint)) hits.push_back({it->object, it->button, it->screenRect});
+    forEachElement([&](const UiElement& e) {
+        if (e.hittable && e.screenRect.contains(screenPoint)) hits.push_back({e.object, e.button, e.screenRect});
+    });
+    std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
@@ -143,11 +178,13 @@ void UiSystem::addCanvas(Canvas& canvas) {
     if (canvas.serial_ == 0) canvas.serial_ = nextSerial_++;
     const Ref<Canvas> ref(canvas);
     if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end()) canvases_.push_back(ref);
+    treesValid_ = false;
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
     const Ref<Canvas> ref(canvas);
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return r == ref || !r; });
+    treesValid_ = false;
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 // file assets/sprites/crosshair.png.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,6 +32,10 @@ namespace platform {
 class Button;
 class Canvas;
 class Engine;
+class Image;
+class Label;
+class SceneObject;
+class UiRect;
 
 struct TextureDraw {
     ScreenRect rect;
@@ -71,10 +76,35 @@ public:
     void removeCanvas(Canvas& canvas);
 
 private:
+    // One object of a canvas's hierarchy with the UI components it carries, enabled or not:
+    // what changes only when the scene's structure does. Activity, enabled flags and layout are
+    // read live at each query, so a panel shown or a rect moved within a frame counts at once.
+    struct Node {
+        SceneObject* object = nullptr;
+        UiRect* rect = nullptr;
+        Image* image = nullptr;
+        Label* label = nullptr;
+        Button* button = nullptr;
+        std::size_t parent = 0;  // the node whose rect this one lays out in
+        std::size_t end = 0;     // one past this node's last descendant
+    };
+    struct Tree {
+        Canvas* canvas = nullptr;
+        bool nested = false;  // inside another canvas, which lays it out
+        std::vector<Node> nodes;
+    };
+    const std::vector<Tree>& trees() const;
+    // Calls fn(element) for every live element in draw order (see elements()).
+    template <class Fn>
+    void forEachElement(Fn&& fn) const;
     void handlePointer();
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;
+    mutable std::vector<Tree> trees_;
+    mutable std::uint64_t treesGeneration_ = 0;
+    mutable bool treesValid_ = false;
+    mutable std::vector<ScreenRect> rects_;  // forEachElement's layout, kept for its capacity
     std::uint64_t nextSerial_ = 1;
     std::vector<TextureDraw> draws_;
     std::map<std::string, std::optional<TextureSize>, std::less<>> sizes_;

@@ -1,5 +1,6 @@
 // The crosshair at the screen centre (its rectangle, the states that show it) and the aim
 // carrier turning towards the camera's yaw while shooting.
+#include "game/enemies/EnemyBase.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/game/shoot_fixture.h"
 
@@ -91,6 +92,43 @@ TEST_F(AimRange, NoCrosshairWithoutATexture) {
         engine.step();
         EXPECT_TRUE(Draws().empty()) << '"' << texture << '"';
     }
+}
+
+// The crosshair changes while the shot's own aim ray ends on a live enemy: an enemy whose body is
+// the hit collider or one of its parents; never a dying one, the sky, or a body of no enemy.
+TEST_F(AimRange, CrosshairTurnsOverALiveEnemyOnly) {
+    using State = game::EnemyBase::ENEMY_STATE;
+    auto& enemy = object("Targets").addComponent<game::EnemyBase>();
+    aim->crosshairOnEnemy = "sprites/wide";
+    struct Case {
+        const char* what;
+        Vec3 look;  // the camera's euler angles
+        State state;
+        const char* texture;
+    };
+    const std::vector<Case> cases = {
+        {"on the enemy's body", {0, 0, 0}, State::Shoot, "sprites/wide"},
+        {"on a dying enemy", {0, 0, 0}, State::Die, "sprites/cross64"},
+        {"at the empty sky behind", {0, 180, 0}, State::Shoot, "sprites/cross64"},
+    };
+    SetState(GAME_STATE::SHOOTING);
+    for (const Case& c : cases) {
+        AimFrom({2, 1.5f, -2}, c.look);
+        enemy.currentState = c.state;
+        engine.step();
+        ASSERT_EQ(Draws().size(), 1u) << c.what;
+        EXPECT_EQ(Draws()[0].texture, c.texture) << c.what;
+        EXPECT_EQ(aim->OverEnemy(), c.texture == std::string("sprites/wide")) << c.what;
+    }
+
+    // A body that is not an enemy's leaves the crosshair as it is.
+    enemy.currentState = State::Shoot;
+    AimFrom({2, 1.5f, -2}, {0, 0, 0});
+    engine.destroy(enemy);
+    engine.step();
+    engine.step();
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Draws()[0].texture, "sprites/cross64");
 }
 
 TEST_F(AimRange, CarrierTurnsTowardsTheCameraYawOnlyWhileShooting) {

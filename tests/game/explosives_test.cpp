@@ -1,7 +1,7 @@
 // Explosive objects, kill zones and gun cars on a fixture level: how many hits a barrel takes,
 // its flash, the blast's reach and what it spares, the counts and the next wave after blast
 // kills, the kill zone's contact and blast (which goes off as a barrel's does, then shows its spent
-// look), and a gun car that fires on after the win.
+// look), a gun car that fires on after the win, and the blasts the bot finds worth setting off.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flow_fixture.h"
+#include "game/bot/TargetFinder.h"
 #include "game/enemies/BulletHole.h"
 #include "game/enemies/CarHealth.h"
 #include "game/enemies/CarWithGun.h"
@@ -458,3 +459,33 @@ TEST_F(Explosives, AGunCarsDeathExplodesCountsAndMovesOnToTheNextWave) {
 }
 
 }  // namespace
+
+// The bot's list of blasts worth setting off: barrels and detonators with at least two soldiers
+// in reach, most soldiers first, ties in the order the scene made them; one made after the level
+// loaded counts, hidden or destroyed ones do not.
+TEST_F(Explosives, TheBotsWorthwhileBlastsFollowWhatTheSceneMakesAndDestroys) {
+    Json field = Zone("Field", {10.5f, 1, 11.3f}, 1);
+    field["children"] = Json::array({{{"name", "Detonator"}, {"components", Json::array({{{"type", "ShotSwitch"}}})}}});
+    Play({{"templates/Trooper", "Soldier", {0, 0.6f, 10}}, {"templates/Trooper", "Soldier", {1, 0.6f, 10}},
+          {"templates/Trooper", "Soldier", {-1, 0.6f, 10}}, {"templates/Trooper", "Soldier", {10, 0.6f, 10}},
+          {"templates/Trooper", "Soldier", {11, 0.6f, 10}}},
+         {Barrel("Three", {0, 0.6f, 11}), Barrel("Alone", {-20, 0.6f, 10}), Barrel("Hidden", {10.5f, 0.6f, 9}), field});
+    ASSERT_EQ(live.size(), 5u);
+    game->find("Level1/Hidden")->setActive(false);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const platform::SceneObject* o : game::TargetFinder::worthwhileBlasts(game->engine)) out.push_back(o->name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Three", "Detonator"}));
+
+    platform::SceneObject& late = game->engine.scene().createObject("Late");
+    late.transform().setPosition({0.5f, 0.6f, 9});
+    late.addComponent<game::Explorer>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Three", "Late", "Detonator"}));
+
+    game->find("Level1/Hidden")->setActive(true);
+    game->engine.scene().destroy(*game->find("Level1/Three"));
+    game->step();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Late", "Hidden", "Detonator"}));
+}

@@ -124,6 +124,20 @@ TEST_F(ShootRange, CountdownFiresAtTheGunsRate) {
     }
 }
 
+// The shop's figure for a gun is what a held finger really fires with it.
+TEST_F(ShootRange, ShotsASecondAreWhatAHeldFingerFires) {
+    for (const float rate : {1.0f, 0.75f, 0.5f, 0.05f}) {
+        gun("GunA").shootRate = rate;
+        shooter->Init(0);
+        SetState(GAME_STATE::SHOOTING);
+        const std::size_t fired = Hold(8 * 60, "gun_rifle").size();
+        EXPECT_NEAR(static_cast<float>(fired), shooter->ShotsPerSecond(gun("GunA")) * 8, 1.0f) << rate;
+        Frame(false);
+    }
+    EXPECT_EQ(shooter->CatalogueGun(1), &gun("GunB"));
+    for (const int id : {-1, 3}) EXPECT_EQ(shooter->CatalogueGun(id), nullptr) << id;
+}
+
 TEST_F(ShootRange, LiftingTheFingerKeepsTheCountdownForTheNextHold) {
     shooter->Init(0);  // rate 1: one shot every 6 frames
     SetState(GAME_STATE::COVER);

@@ -103,7 +103,8 @@ inline const char* kGameObjects = R"([
      {"type": "Player", "shootController": "#player/ShootController", "shieldBar": "#shieldBar/PlayerHealthBar"}],
    "children": [
      {"id": "gun0", "name": "Gun0", "components": [{"type": "WeaponPlayer", "weaponID": 0, "shootRate": 1, "weaponIcon": "sprites/gun0"}]},
-     {"id": "gun1", "name": "Gun1", "components": [{"type": "WeaponPlayer", "weaponID": 1, "shootRate": 1, "weaponIcon": "sprites/gun1"}]},
+     {"id": "gun1", "name": "Gun1", "components": [{"type": "WeaponPlayer", "weaponID": 1, "shootRate": 0.75, "damage": 20, "weaponIcon": "sprites/gun1",
+                                                                    "description": "连发步枪"}]},
      {"id": "gun2", "name": "Gun2", "components": [{"type": "WeaponPlayer", "weaponID": 2, "shootRate": 1, "weaponIcon": "sprites/gun2"}]},
      {"id": "gun3", "name": "Gun3", "components": [{"type": "WeaponPlayer", "weaponID": 3, "shootRate": 1, "weaponIcon": "sprites/gun3"}]},
      {"id": "gun4", "name": "Gun4", "components": [{"type": "WeaponPlayer", "weaponID": 4, "shootRate": 1, "weaponIcon": "sprites/gun4"}]},

@@ -2,6 +2,7 @@
 // set-up from the store, buying, the tip, equipping into the loadout and the order of the store
 // writes, bad offers and saved guns outside the catalogue, and the weapon bar that follows.
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,64 @@ TEST_F(UiShop, SelectingShowsTheBuyButtonWithThePriceOrTheEquipButtonWithItsLabe
     }
     // Prices rise along the row.
     for (int i = 2; i < 6; ++i) EXPECT_GT(Item(i).price, Item(i - 1).price);
+}
+
+// Every offer says on itself what it is to the player, kept true as guns are bought and equipped,
+// and what its gun does, from the catalogue gun the offer names.
+TEST_F(UiShop, EachOfferShowsItsPriceOrOwnedOrEquippedAndWhatItsGunDoes) {
+    Start([](platform::SettingsStore& s) {
+        s.set(SaveKeys::Coin, 5000);
+        s.set(SaveKeys::Gun(2), 1);
+        s.set(SaveKeys::Gun(3), 1);
+        s.set(SaveKeys::GunEquip(3), 1);
+        s.set(SaveKeys::Gun(4), 2);  // not exactly 1: not owned
+        s.set(SaveKeys::Gun(0), 0);  // the starting gun, whatever its keys hold
+    });
+    OpenShop();
+    const auto marks = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 6; ++i) out.push_back(Text(Item(i).markText));
+        return out;
+    };
+    const auto price = [&](int i) { return std::to_string(Item(i).price) + " 金币"; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> marks;
+    };
+    const std::vector<Step> steps = {
+        {"opened", [] {}, {"已装备", price(1), "已拥有", "已装备", price(4), price(5)}},
+        {"bought 1", [&] { Offer(1), Buy(); }, {"已装备", "已拥有", "已拥有", "已装备", price(4), price(5)}},
+        {"equipped 1", [&] { EquipPress(); }, {"已装备", "已装备", "已拥有", "已装备", price(4), price(5)}},
+        {"took 1 out", [&] { EquipPress(); }, {"已装备", "已拥有", "已拥有", "已装备", price(4), price(5)}},
+        {"selected 4", [&] { Offer(4); }, {"已装备", "已拥有", "已拥有", "已装备", price(4), price(5)}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(marks(), s.marks) << s.what;
+    }
+    // Gun 1: 20 a shot at 0.75 times the countdown's speed, 7.5 shots a second.
+    EXPECT_EQ(Text(Item(1).statsText), "秒伤 150 · 射速 7.5/秒");
+    EXPECT_EQ(Text(Item(1).descriptionText), "连发步枪");
+    EXPECT_EQ(Text(Item(2).statsText), "秒伤 0 · 射速 10/秒");
+    EXPECT_EQ(Text(Item(2).descriptionText), "");
+    EXPECT_EQ(Button(), "buy " + std::to_string(Item(4).price)) << "the buttons stay as they were";
+}
+
+TEST(ShopStatsLine, WholeRatesWithoutAFractionOthersWithOneDigit) {
+    struct Case {
+        float damagePerSecond, shotsPerSecond;
+        const char* line;
+    };
+    const Case cases[] = {
+        {120, 5, "秒伤 120 · 射速 5/秒"},
+        {150, 7.5f, "秒伤 150 · 射速 7.5/秒"},
+        {299.6f, 0.999f, "秒伤 300 · 射速 1/秒"},
+        {42.4f, 1.26f, "秒伤 42 · 射速 1.3/秒"},
+        {0, 0, "秒伤 0 · 射速 0/秒"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::ShopMenu::StatsLine(c.damagePerSecond, c.shotsPerSecond), c.line) << c.line;
 }
 
 TEST_F(UiShop, BuyingTakesThePriceOrShowsTheTipAndChangesNothing) {

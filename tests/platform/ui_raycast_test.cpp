@@ -2,6 +2,7 @@
 // disabled or non-target graphics skipped, buttons told apart, canvases by sort order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,4 +126,54 @@ TEST_F(UiRaycast, HitsFollowTheScaledLayout) {
     EXPECT_EQ(namesAt({60, 60}), (Names{"Btn*"})) << "a button without a graphic is hit by its rect";
     EXPECT_TRUE(namesAt({160, 60}).empty());
     EXPECT_TRUE(namesAt({60, 100}).empty()) << "the far edge belongs to the next rect";
+}
+
+// The element list is kept between queries: each change, made after a query in the same frame,
+// shows in the next query.
+TEST_F(UiRaycast, FollowsChangesMadeBetweenQueries) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& root, SceneObject& panel, SceneObject& a)> change;
+        Names expected;  // at (150, 150)
+    };
+    const std::vector<Case> cases = {
+        {"a button added on top", [this](SceneObject&, SceneObject& panel, SceneObject&) {
+             element("New", panel, {120, 120, 100, 100}).addComponent<Button>();
+         }, {"New*", "A*", "Panel"}},
+        {"a button moved out of the canvas", [](SceneObject&, SceneObject&, SceneObject& a) {
+             a.transform().setParent(nullptr);
+         }, {"Panel"}},
+        {"a button's rect moved away", [](SceneObject&, SceneObject&, SceneObject& a) {
+             a.getComponent<UiRect>()->offset = {600, 600};
+         }, {"Panel"}},
+        {"a panel hidden", [](SceneObject&, SceneObject& panel, SceneObject&) { panel.setActive(false); }, {}},
+        {"a button given to the panel", [](SceneObject&, SceneObject& panel, SceneObject&) {
+             panel.addComponent<Button>();
+         }, {"A*", "Panel*"}},
+        {"a button switched off", [](SceneObject&, SceneObject&, SceneObject& a) {
+             a.getComponent<Button>()->setEnabled(false);
+         }, {"A", "Panel"}},
+        {"a graphic no longer a target", [](SceneObject&, SceneObject& panel, SceneObject&) {
+             panel.getComponent<Image>()->raycastTarget = false;
+         }, {"A*"}},
+        {"a canvas laid over it", [this](SceneObject&, SceneObject&, SceneObject&) {
+             element("Cover", canvas("Over", 1), {0, 0, 1080, 1920}).addComponent<Image>();
+         }, {"Cover", "A*", "Panel"}},
+        {"the canvas switched off", [](SceneObject& root, SceneObject&, SceneObject&) {
+             root.getComponent<Canvas>()->setEnabled(false);
+         }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.scene().clearAll();
+        SceneObject& root = canvas("Canvas");
+        SceneObject& panel = element("Panel", root, {0, 0, 1080, 1920});
+        panel.addComponent<Image>();
+        SceneObject& a = element("A", panel, {100, 100, 400, 200});
+        a.addComponent<Image>();
+        a.addComponent<Button>();
+        ASSERT_EQ(namesAt({150, 150}), (Names{"A*", "Panel"}));
+        c.change(root, panel, a);
+        EXPECT_EQ(namesAt({150, 150}), c.expected);
+    }
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the HUD's and screens' small sprites (coin, enemy mark, health cross, coin burst) as PNG
+"""Draws the HUD's and screens' small sprites (coin, enemy mark, health cross, coin burst, the
+crosshair and its colour over an enemy) as PNG
 files next to this script. Run it again after changing a shape; the output is deterministic."""
 import math
 import os
@@ -85,8 +86,24 @@ def burst(u, v):
     return (1.0, 0.86, 0.35, a)
 
 
+def crosshair(colour):
+    """Four ticks round an open centre, so that a small far target stays visible inside it; a
+    dark rim keeps the ticks readable on a bright sky."""
+    def pixel(u, v):
+        dx, dy = abs(u - 0.5), abs(v - 0.5)
+        along, across = max(dx, dy), min(dx, dy)
+        if 0.16 < along < 0.46 and across < 0.045:
+            return colour
+        if 0.13 < along < 0.49 and across < 0.075:
+            return (0.05, 0.05, 0.05, 0.7)
+        return NONE
+    return pixel
+
+
 if __name__ == "__main__":
     write_png("coin", 64, coin)
     write_png("enemy", 64, enemy)
     write_png("health", 64, health)
     write_png("burst", 128, burst)
+    write_png("crosshair", 40, crosshair((0.96, 0.96, 0.92, 1)))
+    write_png("crosshair-enemy", 40, crosshair((1.0, 0.22, 0.18, 1)))

@@ -10,6 +10,7 @@
 #include "game/services/RewardedVideo.h"
 #include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/ShopMenu.h"
 #include "game/ui/SupplyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -220,10 +221,8 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("shieldEffect", &GameMenu::shieldEffect);
     f.op("HideSupplyItemRoot", &GameMenu::HideSupplyItemRoot);
     f.op("CloseSupply", &GameMenu::CloseSupply);
-    f.op("SelectWeapon0", &GameMenu::SelectWeapon0);
-    f.op("SelectWeapon1", &GameMenu::SelectWeapon1);
-    f.op("SelectWeapon2", &GameMenu::SelectWeapon2);
-    f.op("SelectWeapon3", &GameMenu::SelectWeapon3);
+    // The weapon bar has a button per loadout slot.
+    f.op("SelectWeapon", &GameMenu::SelectWeapon, 0, ShopMenu::kLoadoutSize - 1);
     f.op("GetCoin", &GameMenu::GetCoin);
     f.op("GetHat", &GameMenu::GetHat);
     f.op("GetShield", &GameMenu::GetShield);

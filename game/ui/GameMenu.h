@@ -62,11 +62,6 @@ public:
 
     // The panel's close control (no reward): ShowSupply(false).
     void CloseSupply() { ShowSupply(false); }
-    // The weapon bar's item buttons, each with its own position in the bar.
-    void SelectWeapon0() { SelectWeapon(0); }
-    void SelectWeapon1() { SelectWeapon(1); }
-    void SelectWeapon2() { SelectWeapon(2); }
-    void SelectWeapon3() { SelectWeapon(3); }
 
     static void describe(platform::Fields<GameMenu>& f);
 

@@ -283,14 +283,7 @@ void ShopMenu::describe(platform::Fields<ShopMenu>& f) {
     f.field("tipsText", &ShopMenu::tipsText);
     f.field("priceMarkColor", &ShopMenu::priceMarkColor);
     f.field("ownedMarkColor", &ShopMenu::ownedMarkColor);
-    f.op("SelectGun0", &ShopMenu::SelectGun0);
-    f.op("SelectGun1", &ShopMenu::SelectGun1);
-    f.op("SelectGun2", &ShopMenu::SelectGun2);
-    f.op("SelectGun3", &ShopMenu::SelectGun3);
-    f.op("SelectGun4", &ShopMenu::SelectGun4);
-    f.op("SelectGun5", &ShopMenu::SelectGun5);
-    f.op("SelectGun6", &ShopMenu::SelectGun6);
-    f.op("SelectGun7", &ShopMenu::SelectGun7);
+    f.op("SelectGun", &ShopMenu::SelectGun, 0, kOfferPlaces - 1);
     f.op("UnlockGun", &ShopMenu::UnlockGun);
     f.op("EquipGun", &ShopMenu::EquipGun);
     f.op("ForceEquip", &ShopMenu::ForceEquip);

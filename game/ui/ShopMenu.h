@@ -23,6 +23,8 @@ public:
     // A first balance for a player who has none (and for one who spent down to exactly 0).
     static constexpr int kStartingCoins = 1000;
     static constexpr float kTipSeconds = 0.5f;
+    // The positions in the offer row a button can name with SelectGun.
+    static constexpr int kOfferPlaces = 8;
 
     platform::Ref<platform::SceneObject> equipBtn;   // its label is equipText
     platform::Ref<platform::SceneObject> unlockBtn;  // the buy button
@@ -51,16 +53,6 @@ public:
     void LoadSlotData();
     void SaveSlot();
     void LoadShopUI();
-
-    // The offers' buttons, each with its own position in itemList.
-    void SelectGun0() { SelectGun(0); }
-    void SelectGun1() { SelectGun(1); }
-    void SelectGun2() { SelectGun(2); }
-    void SelectGun3() { SelectGun(3); }
-    void SelectGun4() { SelectGun(4); }
-    void SelectGun5() { SelectGun(5); }
-    void SelectGun6() { SelectGun(6); }
-    void SelectGun7() { SelectGun(7); }
 
     // Set-up: the first time the shop is active in a scene.
     void onCreate() override;

@@ -181,13 +181,20 @@ Setter<OperationRef> compileOperation(const Json& j, CompileContext& ctx, const 
                                                        : "object \"" + id + "\" has no " + type);
     const Operation* op = comps[ci]->operation(name);
     if (!op) throw LoadError(path.key("op"), comps[ci]->name + " has no operation \"" + name + "\"");
+    const std::string opName = comps[ci]->name + "." + name;
     std::function<void(Component&)> call = op->call;
+    if (!op->call && !hasArg) throw LoadError(path, opName + " takes a number: add \"arg\"");
     if (op->callWithNumber) {
-        if (!hasArg) throw LoadError(path, comps[ci]->name + "." + name + " takes a number: add \"arg\"");
         const float arg = FieldCodec<float>::parse(j["arg"], ctx, path.key("arg"));
         call = [fn = op->callWithNumber, arg](Component& c) { fn(c, arg); };
+    } else if (op->callWithWhole) {
+        const int arg = FieldCodec<int>::parse(j["arg"], ctx, path.key("arg"));
+        if (arg < op->minWhole || arg > op->maxWhole)
+            throw LoadError(path.key("arg"), opName + " takes a whole number from " + std::to_string(op->minWhole) +
+                                                 " to " + std::to_string(op->maxWhole) + ", got " + std::to_string(arg));
+        call = [fn = op->callWithWhole, arg](Component& c) { fn(c, arg); };
     } else if (hasArg) {
-        throw LoadError(path.key("arg"), comps[ci]->name + "." + name + " takes no argument");
+        throw LoadError(path.key("arg"), opName + " takes no argument");
     }
     return [oi, ci, call, name](OperationRef& o, const BuildContext& b) {
         o.target = b.components[oi][ci];

@@ -228,6 +228,17 @@ public:
         o.callWithNumber = [fn](Component& c, float v) { (static_cast<C&>(static_cast<T&>(c)).*fn)(v); };
         ops_.emplace_back(std::move(name), std::move(o));
     }
+    // An operation of one whole number from `lo` to `hi` (a position in a row of buttons); a
+    // binding gives it as "arg", and one outside the range is refused at load.
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    void op(std::string name, void (C::*fn)(int), int lo, int hi) {
+        Operation o;
+        o.callWithWhole = [fn](Component& c, int v) { (static_cast<C&>(static_cast<T&>(c)).*fn)(v); };
+        o.minWhole = lo;
+        o.maxWhole = hi;
+        ops_.emplace_back(std::move(name), std::move(o));
+    }
     // Types with a lower priority wake before the others of the same file.
     void priority(int p) { priority_ = p; }
     void check(ComponentCheck c) { check_ = std::move(c); }

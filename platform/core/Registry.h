@@ -37,10 +37,14 @@ struct FieldDesc {
 };
 
 // An operation a file can bind (a button's action) or a delayed call can name. It takes no
-// argument (`call`) or one number (`callWithNumber`, given by the binding's "arg").
+// argument (`call`), one number (`callWithNumber`) or one whole number from `minWhole` to
+// `maxWhole` (`callWithWhole`); a binding gives the argument as "arg".
 struct Operation {
     std::function<void(Component&)> call;
     std::function<void(Component&, float)> callWithNumber;
+    std::function<void(Component&, int)> callWithWhole;
+    int minWhole = 0;
+    int maxWhole = 0;
 };
 
 struct TypeInfo {

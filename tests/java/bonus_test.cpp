@@ -212,7 +212,9 @@ TEST_F(Bonus, ACoinGrantAfterThePanelWasClosedDoesNotStartTheSegmentAgain) {
 // Taps before the answer do nothing (three taps are one request and 100 coins); once answered,
 // the next tap is a request of its own. The other bonuses' entries likewise.
 TEST_F(Bonus, APendingRequestTakesNoFurtherTapsUntilItIsAnswered) {
-    javatest::ConfigureSdk(1, true, 0, 10);
+    // Answers come a second and a half after each request, long after the taps below are done
+    // even on a loaded machine, so every tap but the first meets a pending request.
+    javatest::ConfigureSdk(1, true, 0, 1500);
     StartWithTrace(0);
     std::vector<std::string> bonusEvents;
     game::addTraceListener(engine(), [&](std::string_view type, const nlohmann::json& f) {

@@ -65,6 +65,21 @@ TEST(Loader, RefusesBadFilesWithOneLineNamingPathAndExpectation) {
         {"arg that is no number",
          R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Note", "arg": "x"}}]}})",
          "object.components[0].action.arg", "expected a number"},
+        {"whole-number operation without its arg",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Pick"}}]}})",
+         "object.components[0].action", "Recorder.Pick takes a number: add \"arg\""},
+        {"fraction for a whole-number operation",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Pick", "arg": 1.5}}]}})",
+         "object.components[0].action.arg", "expected a whole number"},
+        {"text for a whole-number operation",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Pick", "arg": "2"}}]}})",
+         "object.components[0].action.arg", "expected a whole number"},
+        {"whole number past the operation's range",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Pick", "arg": 4}}]}})",
+         "object.components[0].action.arg", "Recorder.Pick takes a whole number from 0 to 3, got 4"},
+        {"whole number below the operation's range",
+         R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Pick", "arg": -1}}]}})",
+         "object.components[0].action.arg", "from 0 to 3, got -1"},
         {"unknown key in a binding",
          R"({"object": {"id": "o", "components": [{"type": "Recorder", "action": {"target": "#o", "op": "Ping", "args": 1}}]}})",
          "object.components[0].action", "expected {\"target\""},
@@ -412,6 +427,16 @@ TEST(Loader, ABindingGivesItsNumberToAnOperationThatTakesOne) {
     auto* knob = engine.instantiate(*t)->getComponent<Recorder>();
     EXPECT_TRUE(knob->action());
     EXPECT_EQ(journal().back(), "knob.Note 12.500000");
+    // A whole number reaches its operation as given, the range's ends included.
+    for (int pick : {0, 3}) {
+        auto w = engine.loader().compileText(
+            R"({"object": {"id": "o", "components": [{"type": "Recorder", "label": "row",
+                "action": {"target": "#o/Recorder", "op": "Pick", "arg": )" + std::to_string(pick) + "}}]}}",
+            "ops.json", false, &error);
+        ASSERT_TRUE(w) << error;
+        EXPECT_TRUE(engine.instantiate(*w)->getComponent<Recorder>()->action());
+        EXPECT_EQ(journal().back(), "row.Pick " + std::to_string(pick));
+    }
     // A delayed call by name has no number to give: refused with a line, nothing runs.
     CaptureLog log(engine.log());
     journal().clear();

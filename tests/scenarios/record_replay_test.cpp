@@ -48,10 +48,19 @@ TEST_F(RecordReplay, AWindowSessionReplaysHeadlessToTheSameTrace) {
     ASSERT_TRUE(display.started());
     const fs::path recording = dir_ / "session.json", trace = dir_ / "window.jsonl";
     ::setenv("DISPLAY", display.name().c_str(), 1);
+    // The GL driver's own allocations at exit are not ours to chase under the leak checker.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const bool hadOptions = asan != nullptr;
+    const std::string kept = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (kept + (kept.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
     const int status = runGame("--window 540x960 --seed 5 --seconds 11 --input '" + repo("tests/fight-play.json") +
                                    "' --record '" + recording.string() + "' --trace '" + trace.string() + "'",
                                120);
     ::unsetenv("DISPLAY");
+    if (hadOptions)
+        ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(status, 0) << output();
     const std::string played = traceWithoutWindow(trace);
     ASSERT_NE(played.find("\"type\":\"shot\""), std::string::npos) << "the scripted fight fired no shot";

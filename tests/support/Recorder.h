@@ -37,9 +37,11 @@ public:
         f.field("action", &Recorder::action);
         f.op("Ping", &Recorder::Ping);
         f.op("Note", &Recorder::Note);
+        f.op("Pick", &Recorder::Pick, 0, 3);
     }
     void Ping() { journal().push_back(label + ".Ping"); }
     void Note(float v) { journal().push_back(label + ".Note " + std::to_string(v)); }
+    void Pick(int i) { journal().push_back(label + ".Pick " + std::to_string(i)); }
 
     void onCreate() override { journal().push_back(label + ".create"); }
     void onEnable() override { journal().push_back(label + ".enable"); }

@@ -31,8 +31,8 @@
 
 namespace {
 
-// --check-levels: the designer's table of the levels, then one line per problem; 2 when there
-// is any.
+// --check-levels: the designer's table of the levels, then one line per problem and one per
+// warning; 2 when there is any problem (a warning alone refuses nothing).
 int checkLevels(const app::Options& o) {
     platform::Loader loader(o.assetsDir);
     auto problems = game::checkAllLevels(loader);
@@ -40,6 +40,8 @@ int checkLevels(const app::Options& o) {
     std::printf("%s\n", game::figuresTable(surveys).c_str());
     for (const auto& s : surveys) problems.insert(problems.end(), s.problems.begin(), s.problems.end());
     for (const auto& p : problems) std::printf("%s\n", p.line().c_str());
+    for (const auto& s : surveys)
+        for (const auto& w : s.warnings) std::printf("warning: %s\n", w.line().c_str());
     if (problems.empty()) std::printf("levels: no problems\n");
     return problems.empty() ? 0 : 2;
 }

@@ -31,6 +31,10 @@ public:
     float delayGen = 0;
     std::vector<platform::Ref<EnemyBase>> enemiesList;  // the rope soldiers of the current wave
 
+    // Seconds from the start of ActiveCopIE to the first rope soldier's landing: the wait, the
+    // flight in, the wait before the first slide and the slide.
+    float FirstLanding() const { return delayGen + kFlightTime + kSlideInterval + kSlideTime; }
+
     void ActiveCop();
     platform::Routine ActiveCopIE();
     void GenEnemies();

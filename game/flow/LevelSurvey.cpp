@@ -82,7 +82,9 @@ public:
             if (level.currentLevelType == levelType::PLAYER_RUN) checkPaths(mesh, level);
         }
         if (const Transform* copter = level.copters.get()) checkHover(mesh, *copter);
+        if (level.currentLevelType == levelType::PLAYER_RUN) checkFirstDrop(level, levelPath);
         out.problems = std::move(problems_);
+        out.warnings = std::move(warnings_);
         return out;
     }
 
@@ -199,11 +201,40 @@ private:
         }
     }
 
+    // Only the first segment's waves start with play (the later ones when the panel closes), so
+    // only its opening wave can drop soldiers into an open panel.
+    void checkFirstDrop(const GameLevelData& level, const std::string& levelPath) {
+        if (level.levelSegmentList.empty() || level.levelSegmentList[0].enemyWaves.empty()) return;
+        const EnemyWave* wave = level.levelSegmentList[0].enemyWaves[0].get();
+        const Copter* copter = level.copters ? level.copters->object().getComponent<Copter>() : nullptr;
+        if (!wave || !wave->isInCop || !copter) return;
+        float walk = 0;
+        Vec3 at = kAvatarStart;
+        if (!level.playerPathList.empty())
+            for (const auto& node : level.playerPathList[0].path)
+                if (node) walk += glm::distance(at, node->position()), at = node->position();
+        const float panelOpens = walk / kAvatarWalkSpeed;
+        const float lands = copter->FirstLanding();
+        if (lands >= panelOpens + kPersonInSupplySeconds) return;
+        warnings_.push_back({file_, levelPath,
+                             "the first segment opens with a helicopter wave whose first rope soldier lands " +
+                                 seconds(lands) + " after play starts, " + seconds(lands - panelOpens) +
+                                 " after the supply panel opens; a new player may still be in the panel until " +
+                                 seconds(panelOpens + kPersonInSupplySeconds) + " (raise the helicopter's delayGen)"});
+    }
+
+    static std::string seconds(float s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(s));
+        return buf;
+    }
+
     platform::Engine& engine_;
     std::string file_;
     std::map<const Transform*, std::string> paths_;
     std::map<const Transform*, const Json*> json_;
     std::vector<LevelProblem> problems_;
+    std::vector<LevelProblem> warnings_;
 };
 
 // Level2 before Level10: the number in the name counts.

@@ -161,6 +161,38 @@ TEST(FlowLevelSurvey, WhatTheGroundCannotCarryIsNamedWithItsPath) {
     }
 }
 
+// The fixture walks 8 m to its panel (about 2.3 s); its helicopter's first rope soldier lands 9 s
+// after its delay. Only a first segment that opens with the helicopter wave is looked at.
+TEST(FlowLevelSurvey, AFirstDropIntoAnOpenSupplyPanelIsAWarningNotAProblem) {
+    struct Case {
+        const char* name;
+        bool dropFirst;
+        float delayGen;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"the drop opens the segment at once", true, 0, true},
+        {"the drop opens the segment, landing just before a new player has left the panel", true, 5, true},
+        {"the drop opens the segment, landing after the panel", true, 6, false},
+        {"a walking wave opens the segment", false, 0, false},
+    };
+    SurveyAssets assets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const game::LevelSurvey s = assets.survey([&](Json& l) {
+            if (c.dropFirst) l["components"][0]["levelSegmentList"][0]["enemyWaves"] = Json::array({"#w1", "#w0"});
+            child(l, 6)["components"][0]["delayGen"] = c.delayGen;
+        });
+        EXPECT_TRUE(s.problems.empty()) << joined(s.problems);
+        ASSERT_EQ(s.warnings.size(), c.warned ? 1u : 0u) << joined(s.warnings);
+        if (!c.warned) continue;
+        EXPECT_EQ(s.warnings[0].path, "object.components[0]");
+        EXPECT_NE(s.warnings[0].what.find("lands " + std::to_string(static_cast<int>(c.delayGen) + 9) + ".0 s after play starts"),
+                  std::string::npos)
+            << s.warnings[0].what;
+    }
+}
+
 TEST(FlowLevelSurvey, TheShippedLevelsPassInCampaignOrder) {
     platform::Loader loader(RIDGELINE_SOURCE_ASSETS);
     const auto surveys = game::surveyAllLevels(loader);
@@ -168,6 +200,7 @@ TEST(FlowLevelSurvey, TheShippedLevelsPassInCampaignOrder) {
     for (std::size_t i = 0; i < surveys.size(); ++i) {
         EXPECT_EQ(surveys[i].figures.name, "Level" + std::to_string(i + 1));
         EXPECT_TRUE(surveys[i].problems.empty()) << joined(surveys[i].problems);
+        EXPECT_TRUE(surveys[i].warnings.empty()) << joined(surveys[i].warnings);
         EXPECT_GT(surveys[i].figures.enemyCount, 0) << surveys[i].figures.name;
     }
 }

@@ -11,6 +11,7 @@
 #include "game/flow/LevelChecker.h"
 #include "game/flow/LevelSurvey.h"
 #include "game/flow/SaveKeys.h"
+#include "game/ui/SettingsMenu.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -228,6 +229,10 @@ int runWindow(platform::Engine& engine, const app::Options& o, app::AutoplayRun*
     render.height = o.windowHeight;
     render.renderScale = o.renderScale;
     render.autoRenderScale = o.autoRenderScale;
+    if (const auto chosen = game::StoredRenderChoice(engine.store())) {
+        render.renderScale = chosen->scale;
+        render.autoRenderScale = chosen->automatic;
+    }
     if (!o.screenshot.empty()) {
         render.screenshot = o.screenshot;
         render.screenshotAt = o.screenshotAt;

@@ -2,10 +2,12 @@
 // that debris never shifts the game's seeded random sequence.
 #include "game/enemies/Debris.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -16,7 +18,12 @@ constexpr float kRestSpeed = 0.6f;  // metres per second: slower than this after
 }  // namespace
 
 void Debris::onCreate() {
-    rng_ = (engine().config().seed + 0x2545F4914F6CDD1Dull) ^ (std::uint64_t{handle().index} << 32 | handle().generation);
+    // From the run alone (the frame and the piece's place among the scene's objects), not from
+    // handle slots, which shift with every component type the program holds.
+    const auto objects = engine().scene().objects();
+    const auto place = static_cast<std::uint64_t>(std::find(objects.begin(), objects.end(), &object()) - objects.begin());
+    rng_ = (engine().config().seed + 0x2545F4914F6CDD1Dull) ^
+           (static_cast<std::uint64_t>(engine().time().frameCount) << 32 | place);
     if (rng_ == 0) rng_ = 1;
 }
 

@@ -17,6 +17,16 @@ inline constexpr std::string_view Guide = "Guide";                // 1 once the 
 inline constexpr std::string_view AimMode = "AimMode";
 // Direct aim's sensitivity in percent (0 not chosen: 100).
 inline constexpr std::string_view AimSensitivity = "AimSensitivity";
+// The settings screen's choices; 0 is always "not chosen".
+// Sound volume in percent plus one (1 silent, 101 full; 0 not chosen: full).
+inline constexpr std::string_view SoundVolume = "SoundVolume";
+// The 3D view's render scale: 1 the automatic choice, 25 to 100 that percent (0 not chosen: the
+// command line's `--render-scale`, the web page's automatic choice).
+inline constexpr std::string_view RenderQuality = "RenderQuality";
+// A short vibration when the avatar is hit, where the device has one: 1 on, 2 off (0 not chosen: on).
+inline constexpr std::string_view Vibration = "Vibration";
+// The language of the texts: 1 Chinese, 2 English (0 not chosen: Chinese; `--lang` comes first).
+inline constexpr std::string_view Language = "Language";
 
 // 1 once shop item i is bought.
 inline std::string Gun(int i) { return "Gun" + std::to_string(i); }

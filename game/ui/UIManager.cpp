@@ -10,6 +10,7 @@
 #include "game/ui/GameLose.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameWin.h"
+#include "game/ui/SettingsMenu.h"
 #include "game/ui/ShopMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -66,6 +67,11 @@ void UIManager::ShowShopMenu(bool show) {
     TraceShownScreen();
 }
 
+void UIManager::ShowSettingsMenu(bool show) {
+    SetShown(settingsMenu, show);
+    TraceShownScreen();
+}
+
 void UIManager::ShowWin() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
@@ -107,6 +113,7 @@ void UIManager::TapToPlay() {
 std::string UIManager::ShownScreen() const {
     if (Shown(gameWin)) return "win";
     if (Shown(gameLose)) return "lose";
+    if (Shown(settingsMenu)) return "settings";
     if (Shown(shopMenu)) return "shop";
     if (Shown(startMenu)) return "start";
     if (Shown(gameMenu)) return Shown(gameMenu->supplyPanel) ? "supply" : "hud";
@@ -127,7 +134,10 @@ void UIManager::ShowGiftHint() {
 }
 
 // The flow controller was created first and has shown the start menu through ShowStartMenu.
-void UIManager::onCreate() { TraceShownScreen(); }
+void UIManager::onCreate() {
+    SettingsMenu::Apply(engine());
+    TraceShownScreen();
+}
 
 void UIManager::onLateUpdate() { TraceShownScreen(); }
 
@@ -138,6 +148,7 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.field("maskPanel", &UIManager::maskPanel);
     f.required("startMenu", &UIManager::startMenu);
     f.required("shopMenu", &UIManager::shopMenu);
+    f.field("settingsMenu", &UIManager::settingsMenu);
     f.field("coinFlight", &UIManager::coinFlight);
     f.field("giftHint", &UIManager::giftHint);
     f.op("NextLevel", &UIManager::NextLevel);
@@ -148,6 +159,8 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.op("CloseStartMenu", &UIManager::CloseStartMenu);
     f.op("OpenShopMenu", &UIManager::OpenShopMenu);
     f.op("CloseShopMenu", &UIManager::CloseShopMenu);
+    f.op("OpenSettingsMenu", &UIManager::OpenSettingsMenu);
+    f.op("CloseSettingsMenu", &UIManager::CloseSettingsMenu);
 }
 
 RIDGELINE_COMPONENT(UIManager)

@@ -23,6 +23,7 @@ public:
     platform::Ref<platform::SceneObject> maskPanel;
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
+    platform::Ref<platform::SceneObject> settingsMenu;  // may be empty
     platform::Ref<CoinFlight> coinFlight;  // may be empty
     // On the start menu while the balance is 0: the shop's gift of coins waits for its first
     // opening (a bonus earned first would quietly take its place). May be empty.
@@ -30,6 +31,7 @@ public:
 
     void ShowStartMenu(bool status);
     void ShowShopMenu(bool show);
+    void ShowSettingsMenu(bool show);
     void ShowWin();
     void ShowLose();
     void HideLose();
@@ -41,11 +43,13 @@ public:
     void CloseStartMenu() { ShowStartMenu(false); }
     void OpenShopMenu() { ShowShopMenu(true); }
     void CloseShopMenu() { ShowShopMenu(false); }
+    void OpenSettingsMenu() { ShowSettingsMenu(true); }
+    void CloseSettingsMenu() { ShowSettingsMenu(false); }
     // The start menu's play control: the flow controller's TapToPlay.
     void TapToPlay();
 
-    // What the player sees on top right now: "win", "lose", "shop", "start", "supply", "hud",
-    // or "none" when nothing shows.
+    // What the player sees on top right now: "win", "lose", "settings", "shop", "start",
+    // "supply", "hud", or "none" when nothing shows.
     std::string ShownScreen() const;
 
     void onCreate() override;

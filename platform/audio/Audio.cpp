@@ -1,6 +1,8 @@
 // The audio service: chooses the backend, places sounds relative to the listener and counts plays.
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
+
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SoundSynth.h"
@@ -54,7 +56,9 @@ void Audio::send(std::string_view clip, float gain, float pan) {
     if (it == counts_.end()) it = counts_.emplace(std::string(clip), 0).first;
     ++it->second;
     ++total_;
-    backend_->play({std::string(clip), gain, pan});
+    backend_->play({std::string(clip), gain * volume_, pan});
 }
+
+void Audio::setVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 }  // namespace platform

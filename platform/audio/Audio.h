@@ -44,6 +44,10 @@ public:
     using PlayObserver = std::function<void(std::string_view clip, const Vec3* at, const SceneObject* source)>;
     void setPlayObserver(PlayObserver observer) { observer_ = std::move(observer); }
 
+    // Every sound's volume is multiplied by this (0 silent to 1, the player's choice).
+    void setVolume(float volume);
+    float volume() const { return volume_; }
+
     void setListener(Transform* listener);
     Transform* listener() const { return listener_.get(); }
 
@@ -63,6 +67,7 @@ private:
     std::map<std::string, int, std::less<>> counts_;
     std::set<std::string, std::less<>> reportedUnknown_;
     int total_ = 0;
+    float volume_ = 1;
     PlayObserver observer_;
 };
 

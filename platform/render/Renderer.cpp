@@ -35,16 +35,21 @@ void removeFrom(std::vector<T*>& list, T& item) {
 Renderer::Renderer(Engine& engine) : engine_(engine) {}
 Renderer::~Renderer() = default;
 
+void Renderer::setRenderScale(float scale, bool automatic) {
+    renderScale_ = std::clamp(scale, kMinRenderScale, kMaxRenderScale);
+    governor_.reset();
+    if (automatic) {
+        governor_ = std::make_unique<RenderScaleGovernor>(renderScale_);
+        renderScale_ = governor_->scale();
+    }
+}
+
 bool Renderer::openWindow(const RenderConfig& config, std::string* error) {
     if (backend_) return true;
     backend_ = Backend::open(config, engine_, error);
     if (!backend_) return false;
     widestAspect_ = config.widestAspect;
-    renderScale_ = std::clamp(config.renderScale, kMinRenderScale, kMaxRenderScale);
-    if (config.autoRenderScale) {
-        governor_ = std::make_unique<RenderScaleGovernor>(renderScale_);
-        renderScale_ = governor_->scale();
-    }
+    setRenderScale(config.renderScale, config.autoRenderScale);
     engine_.loader().setDecodeTextures(true);  // a window draws the models' pictures
     engine_.screen() = letterbox(backend_->width(), backend_->height(), widestAspect_);
     return true;

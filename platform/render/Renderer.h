@@ -91,6 +91,8 @@ public:
     // The fraction of the picture's size the 3D view is drawn at (RenderScale.h). Set by the
     // window's config, and moved from frame to frame when that asks for the automatic scale.
     float renderScale() const { return renderScale_; }
+    // From now on: the fixed scale, or the automatic choice starting from the full picture.
+    void setRenderScale(float scale, bool automatic);
 
     // Every mesh the main camera would draw now, in registration order.
     std::vector<MeshDraw> collectMeshDraws() const;

@@ -1,7 +1,14 @@
 // Label: parses its text into runs lazily, again only after a change.
 #include "platform/ui/Label.h"
 
+#include "platform/core/Engine.h"
+#include "platform/ui/Texts.h"
+
 namespace platform {
+
+void Label::onEnable() {
+    if (!textKey.empty()) engine().service<Texts>().show(*this);
+}
 
 const std::vector<TextRun>& Label::runs() const {
     const TextStyle style = baseStyle();

@@ -1,5 +1,7 @@
 // Label: a line (or lines, split at '\n') of UTF-8 text with the rich-text subset of RichText.h.
-// The renderer rasterises the runs; this holds the text and its parsed runs.
+// The renderer rasterises the runs; this holds the text and its parsed runs. With a `textKey` the
+// text comes from the texts service's table (Texts.h) as the label is enabled and when the
+// language changes.
 #pragma once
 
 #include <string>
@@ -26,6 +28,7 @@ RIDGELINE_ENUM(TextAlign, {{"TopLeft", TextAlign::TopLeft},
 class Label : public Component {
 public:
     std::string text;
+    std::string textKey;
     int fontSize = 40;  // reference pixels; the canvas scale applies
     Color color{1, 1, 1, 1};
     bool bold = false;
@@ -34,11 +37,14 @@ public:
     bool raycastTarget = true;  // takes part in pointer ray casts
 
     // The text as styled runs (parsed again only when text or base style changed).
+    void onEnable() override;
+
     const std::vector<TextRun>& runs() const;
     TextStyle baseStyle() const { return {color, bold, fontSize}; }
 
     static void describe(Fields<Label>& f) {
         f.field("text", &Label::text);
+        f.field("textKey", &Label::textKey);
         f.field("fontSize", &Label::fontSize);
         f.field("color", &Label::color);
         f.field("bold", &Label::bold);

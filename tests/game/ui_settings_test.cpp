@@ -1,0 +1,141 @@
+// The settings screen: reached from the start menu, each row steps its stored choice, shows it,
+// applies it at once and keeps it for the next run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/SaveKeys.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/UIManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Json.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/OpenSettingsStore.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/trace/InputScript.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+class SettingsScreen : public ::testing::Test {
+protected:
+    void SetUp() override { Start({}); }
+    void Start(const std::filesystem::path& dataDir) {
+        engine.reset();
+        platform::EngineConfig config;
+        config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+        engine = std::make_unique<platform::Engine>(config);
+        if (!dataDir.empty())
+            engine->setStore(platform::openSettingsStore(dataDir, [](std::string_view line) { ADD_FAILURE() << line; }));
+        ASSERT_TRUE(engine->loadSceneNow("main")) << engine->lastError();
+    }
+    // Taps the UI objects at these paths under the canvas, a quarter of a second apart.
+    void Tap(const std::vector<std::string>& paths) {
+        platform::Json script = platform::Json::array();
+        double at = 0.1;
+        for (const auto& p : paths) {
+            script.push_back({{"at", at}, {"tap", p}});
+            at += 0.25;
+        }
+        std::string problem;
+        auto input = platform::InputScript::parse(script, "taps", *engine, problem);
+        ASSERT_TRUE(input) << problem;
+        engine->service<platform::Input>().setBackend(std::make_unique<platform::InputScript>(std::move(*input)));
+        engine->runFor(at + 0.1);
+    }
+    std::string Shown(const std::string& row) {
+        const auto* o = engine->scene().findByPath("Canvas/SettingsMenu/" + row + "Row/Value/Label");
+        const auto* label = o ? o->getComponent<platform::Label>() : nullptr;
+        return label ? label->text : "(no label)";
+    }
+    std::string Screen() { return engine->scene().findByName("Canvas")->getComponent<game::UIManager>()->ShownScreen(); }
+
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST(SettingRow, StepsThroughItsChoicesAndReadsADamagedValueAsUnchosen) {
+    const game::SettingRow row{"Key", {0, 1, 100, 85}, 0};
+    struct Case {
+        int stored, shown, next;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 1}, {1, 1, 100}, {100, 100, 85}, {85, 85, 0}, {-7, 0, 1}, {42, 0, 1}}) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(row.Shown(c.stored), c.shown);
+        EXPECT_EQ(row.Next(c.stored), c.next);
+    }
+    const game::SettingRow onByDefault{"Key", {1, 2}, 1};
+    EXPECT_EQ(onByDefault.Next(0), 2) << "the first tap changes what an unchosen key shows";
+}
+
+TEST_F(SettingsScreen, OpensFromTheStartMenuAndGoesBack) {
+    ASSERT_EQ(Screen(), "start");
+    Tap({"StartMenu/SettingsButton"});
+    EXPECT_EQ(Screen(), "settings");
+    Tap({"SettingsMenu/BackButton"});
+    EXPECT_EQ(Screen(), "start");
+}
+
+// Each row's taps: what the store holds and the row shows after each.
+TEST_F(SettingsScreen, EachTapStoresTheNextChoiceAndTheRowShowsIt) {
+    struct Case {
+        const char* row;
+        std::string_view key;
+        std::vector<std::pair<int, std::string>> taps;  // stored, shown; the first is before any tap
+    };
+    const std::vector<Case> cases = {
+        {"Sound", game::SaveKeys::SoundVolume, {{0, "100%"}, {76, "75%"}, {51, "50%"}, {26, "25%"}, {1, "0%"}, {101, "100%"}}},
+        {"Aim", game::SaveKeys::AimMode, {{0, "自动"}, {1, "拖动转向"}, {2, "跟随手指"}, {0, "自动"}}},
+        {"Sensitivity", game::SaveKeys::AimSensitivity, {{0, "100%"}, {150, "150%"}, {200, "200%"}, {50, "50%"}}},
+        {"Quality", game::SaveKeys::RenderQuality, {{0, "默认"}, {1, "自动"}, {100, "100%"}, {85, "85%"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        SetUp();
+        Tap({"StartMenu/SettingsButton"});
+        for (std::size_t i = 0; i < c.taps.size(); ++i) {
+            if (i > 0) Tap({std::string("SettingsMenu/") + c.row + "Row/Value"});
+            EXPECT_EQ(engine->store().get(c.key), c.taps[i].first) << "after " << i << " taps";
+            EXPECT_EQ(Shown(c.row), c.taps[i].second) << "after " << i << " taps";
+        }
+    }
+}
+
+TEST_F(SettingsScreen, SoundVolumeAndRenderQualityApplyAtOnce) {
+    auto silent = std::make_unique<platform::NullAudioBackend>();
+    const platform::NullAudioBackend& plays = *silent;
+    platform::Audio& audio = engine->service<platform::Audio>();
+    audio.setBackend(std::move(silent));
+    Tap({"StartMenu/SettingsButton", "SettingsMenu/SoundRow/Value", "SettingsMenu/SoundRow/Value"});
+    EXPECT_FLOAT_EQ(audio.volume(), 0.5f);
+    audio.play("click");
+    ASSERT_FALSE(plays.plays().empty());
+    EXPECT_FLOAT_EQ(plays.plays().back().gain, 0.5f);
+
+    platform::Renderer& renderer = engine->service<platform::Renderer>();
+    Tap({"SettingsMenu/QualityRow/Value", "SettingsMenu/QualityRow/Value", "SettingsMenu/QualityRow/Value"});
+    EXPECT_FLOAT_EQ(renderer.renderScale(), 0.85f);
+}
+
+TEST_F(SettingsScreen, ChoicesSurviveARestartAndADamagedValueShowsTheDefault) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ridgeline_settings_restart";
+    std::filesystem::remove_all(dir);
+    Start(dir);
+    Tap({"StartMenu/SettingsButton", "SettingsMenu/SoundRow/Value", "SettingsMenu/LanguageRow/Value"});
+    engine->store().set(game::SaveKeys::AimSensitivity, 12345);
+    Start(dir);
+    EXPECT_FLOAT_EQ(engine->service<platform::Audio>().volume(), 0.75f);
+    Tap({"StartMenu/SettingsButton"});
+    EXPECT_EQ(Shown("Sound"), "75%");
+    EXPECT_EQ(Shown("Language"), "English");
+    EXPECT_EQ(Shown("Sensitivity"), "100%");
+    engine.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

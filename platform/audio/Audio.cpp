@@ -5,7 +5,7 @@
 
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
-#include "platform/audio/SoundSynth.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/audio/SpatialMix.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -48,7 +48,7 @@ int Audio::playCount(std::string_view clip) const {
 
 void Audio::send(std::string_view clip, float gain, float pan) {
     if (clip.empty()) return;
-    if (!isSoundName(clip)) {
+    if (!SoundBank::instance().find(clip)) {
         if (reportedUnknown_.emplace(clip).second) engine_.log().line("audio: no sound named \"" + std::string(clip) + "\"");
         return;
     }

@@ -4,16 +4,22 @@
 #include <algorithm>
 
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SpatialMix.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/WindowSide.h"
 
 namespace platform {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
-    if (!engine.config().headless) backend_ = SdlAudioBackend::open(engine.log());
+    if (!engine.config().headless) {
+        std::string problem;
+        if (const WindowSide* side = windowSide(&problem))
+            backend_ = side->openAudio(engine.log());
+        else
+            engine.log().line("audio: " + problem + "; silent");
+    }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
 }
 

@@ -18,6 +18,10 @@
 
 namespace {
 
+// The measured frame, kept out of line so that an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect=measuredFrame*).
+[[gnu::noinline]] void measuredFrame(platform::Engine& engine) { engine.step(); }
+
 constexpr int kRows = 10;
 constexpr int kColumns = 10;
 constexpr int kBoxRows = 15;
@@ -95,7 +99,7 @@ void runField(benchmark::State& state, bool scenery) {
     std::int64_t bullets = 0;
     raysCast = 0;
     for (auto _ : state) {
-        engine.step();
+        measuredFrame(engine);
         state.PauseTiming();
         bullets += bulletsInFlight(engine);
         state.ResumeTiming();

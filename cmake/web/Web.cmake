@@ -39,6 +39,8 @@ target_link_libraries(ridgeline_deps INTERFACE
   ${web_deps}/lib/libfreetype.a ${web_deps}/lib/libsqlite3.a
   ${web_deps}/lib/libBulletCollision.a ${web_deps}/lib/libLinearMath.a)
 target_compile_definitions(ridgeline_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# The page links its window side in with the rest.
+add_library(ridgeline_window_deps INTERFACE)
 
 # Desktop sources and their web stand-ins.
 set(RIDGELINE_WEB_REPLACED
@@ -46,7 +48,7 @@ set(RIDGELINE_WEB_REPLACED
   platform/render/WindowLoop.cpp platform/render/gl/GlWindow.cpp
   platform/nav/NavMeshDetour.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
   platform/store/OpenSettingsStore.cpp platform/core/KeptFiles.cpp
-  platform/java/JavaVm.cpp)
+  platform/java/JavaVm.cpp platform/render/WindowModule.cpp)
 
 function(ridgeline_web_sources var)
   set(sources ${${var}})

@@ -9,8 +9,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowSide.h"
 
 namespace platform {
 namespace {
@@ -80,7 +80,7 @@ int run(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame
                       ", the picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
                       " at (" + std::to_string(picture.left) + ", " + std::to_string(picture.top) + ")");
     Input& input = engine.service<Input>();
-    if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
+    if (!input.backend()) input.setBackend(windowSide(nullptr)->makeInput(engine.screen()));
     return config.screenshot ? shoot(engine, renderer, config, afterFrame) : play(engine, renderer, afterFrame);
 }
 

@@ -9,6 +9,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/player/AimController.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/player/ShootController.h"
@@ -35,15 +36,16 @@ TEST(ShootScene, MainSceneArmsTheFirstGunAndAimsPastTheAvatar) {
     ASSERT_NE(avatar, nullptr);
     auto* shooter = avatar->getComponent<game::ShootController>();
     ASSERT_NE(shooter, nullptr);
-    ASSERT_GE(shooter->weaponsResource.size(), 4u);
+    const game::GunCatalogue& catalogue = *shooter->catalogue;
+    ASSERT_GE(catalogue.size(), 4);
     const int armed = avatar->getComponent<game::Player>()->currentWeaponID;
     ASSERT_TRUE(shooter->currentWeapon);
-    EXPECT_EQ(shooter->currentWeapon.get(), shooter->weaponsResource[static_cast<std::size_t>(armed)].get());
-    for (std::size_t i = 0; i < shooter->weaponsResource.size(); ++i) {
-        const auto& gun = shooter->weaponsResource[i];
+    EXPECT_EQ(shooter->currentWeapon.get(), catalogue.Gun(armed));
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const game::WeaponPlayer* gun = catalogue.Gun(i);
         ASSERT_TRUE(gun) << i;
-        EXPECT_EQ(gun->weaponID, static_cast<int>(i)) << "the sound id is the catalogue position";
-        EXPECT_EQ(gun->object().activeSelf(), static_cast<int>(i) == armed) << i;
+        EXPECT_EQ(gun->weaponID, i) << "the sound id is the catalogue position";
+        EXPECT_EQ(gun->object().activeSelf(), i == armed) << i;
     }
     EXPECT_EQ(shooter->currentWeapon->transform().parent(), shooter->rightHand.get());
     ASSERT_TRUE(shooter->gunMuzzle);

@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
 #include "game/services/AdsControl.h"
@@ -99,12 +100,11 @@ void GameMenu::LoadWeaponSupply() {
     LoadSlotData();
     const GameManager* gm = GameManager::instance;
     const SupplyManager* supply = gm ? gm->supplyManager.get() : nullptr;
-    const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
     for (std::size_t i = 0; i < weaponSlotList.size(); ++i) {
         WeaponSlot& slot = weaponSlotList[i];
         if (i < gunSlotData.size() && supply && i < supply->slot.size()) {
             int g = supply->slot[i];
-            if (g >= 0 && shooter && !shooter->IsCatalogueId(g)) {
+            if (g >= 0 && !catalogue->Has(g)) {
                 // A damaged or older saved loadout: the item stands for the starting gun.
                 engine().log().line("GameMenu: the saved loadout names gun " + std::to_string(g) +
                                     ", which is not in the catalogue; bar item " + std::to_string(i) +
@@ -125,10 +125,7 @@ void GameMenu::SetWeaponSlot(int _value, WeaponSlot& slot) {
         slot.icon->object().setActive(false);
         return;
     }
-    const GameManager* gm = GameManager::instance;
-    const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
-    if (!shooter || !shooter->IsCatalogueId(_value)) return;
-    slot.icon->sprite = shooter->weaponsResource[static_cast<std::size_t>(_value)]->weaponIcon;
+    if (const WeaponPlayer* gun = catalogue->Gun(_value)) slot.icon->sprite = gun->weaponIcon;
 }
 
 void GameMenu::SelectWeapon(int _index) {
@@ -213,6 +210,7 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("playHPFill", &GameMenu::playHPFill);
     f.field("segmentList", &GameMenu::segmentList);
     f.field("weaponSlotList", &GameMenu::weaponSlotList);
+    f.required("catalogue", &GameMenu::catalogue);
     f.field("itemRoot", &GameMenu::itemRoot);
     f.required("supplyPanel", &GameMenu::supplyPanel);
     f.field("guidePanel", &GameMenu::guidePanel);

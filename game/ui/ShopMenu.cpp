@@ -6,10 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
-#include "game/player/Player.h"
-#include "game/player/ShootController.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/WeaponPlayer.h"
 #include "game/trace/EventBus.h"
 #include "game/ui/ShopItem.h"
@@ -221,36 +219,25 @@ void ShopMenu::SaveSlot() {
     for (std::size_t k = 0; k < gunSlotData.size(); ++k) store.set(SaveKeys::Slot(static_cast<int>(k)), gunSlotData[k]);
 }
 
-// Each offer shows its picture, its figures and its line from the catalogue gun. An offer that names no catalogue gun (a broken scene) is taken
-// off the screen, so that no press can store an id the weapon bar cannot arm.
+// Each offer shows its catalogue gun's picture, figures and line. An offer that names no catalogue gun (a broken
+// scene) is taken off the screen, so that no press can store an id the weapon bar cannot arm.
 void ShopMenu::LoadShopUI() {
-    const ShootController* catalogue = Catalogue();
     for (std::size_t i = 0; i < itemList.size(); ++i) {
         ShopItem* offer = itemList[i].get();
         if (!offer) continue;
-        if (catalogue && !catalogue->IsCatalogueId(offer->index)) {
+        const WeaponPlayer* gun = catalogue->Gun(offer->index);
+        if (!gun) {
             engine().log().line("ShopMenu: offer " + std::to_string(i) + " names gun " + std::to_string(offer->index) +
-                                ", which is not in the catalogue of " +
-                                std::to_string(catalogue->weaponsResource.size()) + "; it is not offered");
+                                ", which is not in the catalogue of " + std::to_string(catalogue->size()) +
+                                "; it is not offered");
             offer->object().setActive(false);
             continue;
         }
-        if (const WeaponPlayer* gun = catalogue ? catalogue->CatalogueGun(offer->index) : nullptr) {
-            const float rate = catalogue->ShotsPerSecond(*gun);
-            SetText(offer->statsText, StatsLine(gun->damage * rate, rate));
-            SetText(offer->descriptionText, gun->description);
-        }
-        if (!offer->icon) continue;
-        if (i < gunIconList.size())
-            offer->icon->sprite = gunIconList[i];
-        else
-            engine().log().line("ShopMenu: no picture for offer " + std::to_string(i));
+        const float rate = catalogue->ShotsPerSecond(*gun);
+        SetText(offer->statsText, StatsLine(gun->damage * rate, rate));
+        SetText(offer->descriptionText, gun->description);
+        if (offer->icon) offer->icon->sprite = gun->weaponIcon;
     }
-}
-
-const ShootController* ShopMenu::Catalogue() const {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->player ? gm->player->shootController.get() : nullptr;
 }
 
 void ShopMenu::TraceShop(const char* what) const {
@@ -274,7 +261,7 @@ void ShopMenu::describe(platform::Fields<ShopMenu>& f) {
     f.field("equipBtn", &ShopMenu::equipBtn);
     f.field("unlockBtn", &ShopMenu::unlockBtn);
     f.field("itemList", &ShopMenu::itemList);
-    f.field("gunIconList", &ShopMenu::gunIconList);
+    f.required("catalogue", &ShopMenu::catalogue);
     f.field("currentGunIndex", &ShopMenu::currentGunIndex);
     f.field("priceText", &ShopMenu::priceText);
     f.field("coinText", &ShopMenu::coinText);

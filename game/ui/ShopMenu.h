@@ -14,8 +14,8 @@
 
 namespace game {
 
+class GunCatalogue;
 class ShopItem;
-class ShootController;
 
 class ShopMenu : public platform::Component {
 public:
@@ -29,7 +29,7 @@ public:
     platform::Ref<platform::SceneObject> equipBtn;   // its label is equipText
     platform::Ref<platform::SceneObject> unlockBtn;  // the buy button
     std::vector<platform::Ref<ShopItem>> itemList;   // screen order; position 0 is the starting gun
-    std::vector<std::string> gunIconList;            // one picture per offer, by position
+    platform::Ref<GunCatalogue> catalogue;           // the guns the offers name, with their pictures
     int currentGunIndex = 0;                         // position in itemList of the selected offer
     std::vector<int> gunSlotData;                    // run time: the loadout's weapon ids in slot order
     platform::Ref<platform::Label> priceText;
@@ -76,8 +76,6 @@ private:
     bool Owns(int position) const;
     bool HasEquipped(int position) const;
     void ShowMarks();
-    // The gun catalogue the offers' ids must name, when the scene has an avatar.
-    const ShootController* Catalogue() const;
     // A "shop" trace event with what the screen shows after `what`.
     void TraceShop(const char* what) const;
 };

@@ -29,8 +29,8 @@ std::optional<int> verdict(Engine& engine, const FrameCheck& afterFrame) {
 }
 
 int shoot(Engine& engine, Renderer& renderer, const RenderConfig& config, const FrameCheck& afterFrame) {
-    // The frame at (or past) the requested time; at time 0 that is the first frame.
-    while (engine.time().frameCount == 0 || engine.time().now < config.screenshotAt - 1e-9) {
+    // The frame at (or past) the requested time, paused frames counted; at time 0 the first frame.
+    while (engine.time().frameCount == 0 || engine.time().clock < config.screenshotAt - 1e-9) {
         if (renderer.pollEvents()) return fail("screenshot: the window was closed before the frame was drawn");
         engine.step();
         if (const auto status = verdict(engine, afterFrame)) return *status;

@@ -140,7 +140,7 @@ inline json sceneJson() {
       {"id": "gameLose", "name": "GameLose", "active": false, "components": [{"type": "GameLose"}]},
       {"id": "startMenu", "name": "StartMenu", "active": false},
       {"id": "shopMenu", "name": "ShopMenu", "active": false},
-      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel"}]},
+      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel", "catalogue": "#player"}]},
       {"id": "supplyPanel", "name": "SupplyPanel", "active": false},
       {"id": "supply", "name": "Supply", "components": [{"type": "SupplyManager"}]},
       {"id": "player", "name": "Player", "tag": "Player",
@@ -149,7 +149,8 @@ inline json sceneJson() {
          {"type": "AnimatorController", "animator": "#player"},
          {"type": "NavAgent", "speed": 4, "stoppingDistance": 0.5},
          {"type": "BoxCollider", "center": [0, 0.95, 0], "size": [1, 1.9, 1]},
-         {"type": "ShootController"},
+         {"type": "ShootController", "catalogue": "#player"},
+         {"type": "GunCatalogue", "guns": []},
          {"type": "Player", "shootController": "#player", "animatorController": "#player", "nav": "#player",
           "playerCollider": "#player", "currentWeaponID": 2, "shieldBar": "#shieldBar",
           "shootAnim": "shoot", "idleAnim": "idle", "runAnim": "run", "winAnim": "win",
@@ -182,7 +183,7 @@ inline json sceneJson() {
     return scene;
 }
 
-// Three catalogue guns under a right hand of the avatar, wired into its shot controller.
+// Three catalogue guns under a right hand of the avatar, in its catalogue.
 inline void addGuns(json& scene) {
     for (json& object : scene["objects"]) {
         if (object["id"] != "player") continue;
@@ -196,9 +197,8 @@ inline void addGuns(json& scene) {
         }
         object["children"].push_back(hand);
         for (json& component : object["components"]) {
-            if (component["type"] != "ShootController") continue;
-            component["rightHand"] = "#hand";
-            component["weaponsResource"] = catalogue;
+            if (component["type"] == "ShootController") component["rightHand"] = "#hand";
+            if (component["type"] == "GunCatalogue") component["guns"] = catalogue;
         }
     }
 }

@@ -131,11 +131,11 @@ TEST_F(ShootRange, ShotsASecondAreWhatAHeldFingerFires) {
         shooter->Init(0);
         SetState(GAME_STATE::SHOOTING);
         const std::size_t fired = Hold(8 * 60, "gun_rifle").size();
-        EXPECT_NEAR(static_cast<float>(fired), shooter->ShotsPerSecond(gun("GunA")) * 8, 1.0f) << rate;
+        EXPECT_NEAR(static_cast<float>(fired), shooter->catalogue->ShotsPerSecond(gun("GunA")) * 8, 1.0f) << rate;
         Frame(false);
     }
-    EXPECT_EQ(shooter->CatalogueGun(1), &gun("GunB"));
-    for (const int id : {-1, 3}) EXPECT_EQ(shooter->CatalogueGun(id), nullptr) << id;
+    EXPECT_EQ(shooter->catalogue->Gun(1), &gun("GunB"));
+    for (const int id : {-1, 3}) EXPECT_EQ(shooter->catalogue->Gun(id), nullptr) << id;
 }
 
 TEST_F(ShootRange, LiftingTheFingerKeepsTheCountdownForTheNextHold) {

@@ -98,8 +98,7 @@ inline const char* kGameObjects = R"([
      {"id": "wave2", "name": "Wave2", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}, {"maxHP": 10}, {"maxHP": 10}]}]},
      {"id": "wave3", "name": "Wave3", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}]}]}]},
   {"id": "player", "name": "Player", "components": [
-     {"type": "ShootController", "weaponsResource": ["#gun0/WeaponPlayer", "#gun1/WeaponPlayer", "#gun2/WeaponPlayer",
-                                                     "#gun3/WeaponPlayer", "#gun4/WeaponPlayer", "#gun5/WeaponPlayer"]},
+     {"type": "ShootController", "catalogue": "#gunCatalogue/GunCatalogue"},
      {"type": "Player", "shootController": "#player/ShootController", "shieldBar": "#shieldBar/PlayerHealthBar"}],
    "children": [
      {"id": "gun0", "name": "Gun0", "components": [{"type": "WeaponPlayer", "weaponID": 0, "shootRate": 1, "weaponIcon": "sprites/gun0"}]},
@@ -114,7 +113,10 @@ inline const char* kGameObjects = R"([
       "children": [
         {"id": "hatFill", "name": "HatFill", "active": false, "components": [{"type": "Image"}]},
         {"id": "shieldFill", "name": "ShieldFill", "active": false, "components": [{"type": "Image"}]},
-        {"id": "hatIcon", "name": "HatIcon", "active": false, "components": [{"type": "Image"}]}]}]}
+        {"id": "hatIcon", "name": "HatIcon", "active": false, "components": [{"type": "Image"}]}]}]},
+  {"id": "gunCatalogue", "name": "GunCatalogue", "components": [
+     {"type": "GunCatalogue", "guns": ["#gun0/WeaponPlayer", "#gun1/WeaponPlayer", "#gun2/WeaponPlayer",
+                                      "#gun3/WeaponPlayer", "#gun4/WeaponPlayer", "#gun5/WeaponPlayer"]}]}
 ])";
 
 // The main scene's own UI blocks: the root objects named "Canvas" and "AudioManager".

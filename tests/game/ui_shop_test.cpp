@@ -117,7 +117,7 @@ TEST_F(UiShop, OpensFromTheStartMenuAndSetsItselfUpFromTheStore) {
         EXPECT_EQ(Button(), "equip 已装备");
         EXPECT_EQ(Text(shop().slotText), "1/4");
         EXPECT_FALSE(TipShown());
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(Item(i).icon->sprite, shop().gunIconList[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Item(i).icon->sprite, "sprites/gun" + std::to_string(i)) << "the catalogue gun's picture";
 
         Tap("ShopMenu/BackButton");
         EXPECT_FALSE(Shown("ShopMenu"));

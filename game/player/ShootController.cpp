@@ -129,7 +129,7 @@ void ShootController::ShootWeapon() {
             const Vec3 direction = ShotDirection(muzzle, aim->point);
             const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);
             if (hit && !IsOwnTransform(hit->collider->transform())) {
-                DrawShoot(hit->point, hit->normal);
+                DrawShoot(hit->point, hit->normal, hit->collider);
                 info.emplace(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
             }
         }
@@ -147,7 +147,7 @@ void ShootController::PlayShotSound() const {
         AudioManager::Play(audio->gunAudio[static_cast<std::size_t>(id)]);
 }
 
-void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
+void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal, const platform::Collider* surface) {
     if (!currentWeapon) return;
     currentWeapon->PlayMuzzleFx();
     if (!currentWeapon->bulletObj) return;
@@ -163,6 +163,7 @@ void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
         return;
     }
     projectile->Init(muzzle, destination, targetNormal);
+    if (surface) projectile->ArriveOn(*surface);
 }
 
 void ShootController::describe(platform::Fields<ShootController>& f) {

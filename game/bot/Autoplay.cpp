@@ -218,7 +218,7 @@ std::optional<ShopSight> Autoplay::lookAtShop(double now) {
     if (v.buyAt) v.price = readNumber(kShopPrice, now, 0);
     v.equipAt = reachable(watch(kShopEquip, now));
     if (const platform::SceneObject* o = v.equipAt ? watch(kShopEquipLabel, now) : nullptr)
-        if (const auto* label = o->getComponent<platform::Label>()) v.equipLabel = label->text;
+        if (const auto* label = o->getComponent<platform::Label>()) v.equipLabel = label->textKey;
     const platform::SceneObject* tip = watch(kShopTip, now);
     const auto* tipLabel = tip ? tip->getComponent<platform::Label>() : nullptr;
     v.tip = tipLabel && tipLabel->isActiveAndEnabled();

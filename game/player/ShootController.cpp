@@ -177,8 +177,8 @@ void ShootController::describe(platform::Fields<ShootController>& f) {
     // Runs before the flow controller in a frame, so that a press in COVER is still seen as one
     // (the flow controller turns it into SHOOTING) and a slow gun shows its reload ring.
     f.priority(-200);
-    f.field("weaponsResource", &ShootController::weaponsResource);
-    f.field("rightHand", &ShootController::rightHand);
+    f.required("weaponsResource", &ShootController::weaponsResource);
+    f.required("rightHand", &ShootController::rightHand);
     f.field("activeWeapon", &ShootController::activeWeapon);
     f.field("shotMask", &ShootController::shotMask);
     f.field("originalShotDecay", &ShootController::originalShotDecay);

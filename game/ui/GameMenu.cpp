@@ -212,7 +212,7 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("enemiesTotalText", &GameMenu::enemiesTotalText);
     f.field("playHPFill", &GameMenu::playHPFill);
     f.field("segmentList", &GameMenu::segmentList);
-    f.field("weaponSlotList", &GameMenu::weaponSlotList);
+    f.required("weaponSlotList", &GameMenu::weaponSlotList);
     f.field("itemRoot", &GameMenu::itemRoot);
     f.required("supplyPanel", &GameMenu::supplyPanel);
     f.field("guidePanel", &GameMenu::guidePanel);

@@ -140,7 +140,7 @@ inline json sceneJson() {
       {"id": "gameLose", "name": "GameLose", "active": false, "components": [{"type": "GameLose"}]},
       {"id": "startMenu", "name": "StartMenu", "active": false},
       {"id": "shopMenu", "name": "ShopMenu", "active": false},
-      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel"}]},
+      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel", "weaponSlotList": []}]},
       {"id": "supplyPanel", "name": "SupplyPanel", "active": false},
       {"id": "supply", "name": "Supply", "components": [{"type": "SupplyManager"}]},
       {"id": "player", "name": "Player", "tag": "Player",
@@ -149,12 +149,13 @@ inline json sceneJson() {
          {"type": "AnimatorController", "animator": "#player"},
          {"type": "NavAgent", "speed": 4, "stoppingDistance": 0.5},
          {"type": "BoxCollider", "center": [0, 0.95, 0], "size": [1, 1.9, 1]},
-         {"type": "ShootController"},
+         {"type": "ShootController", "rightHand": "#hand", "weaponsResource": []},
          {"type": "Player", "shootController": "#player", "animatorController": "#player", "nav": "#player",
           "playerCollider": "#player", "currentWeaponID": 2, "shieldBar": "#shieldBar",
           "shootAnim": "shoot", "idleAnim": "idle", "runAnim": "run", "winAnim": "win",
           "dieAnim": "die", "coverAnim": "cover", "standCarAnim": "standCar"}],
        "children": [
+         {"id": "hand", "name": "RightHand"},
          {"id": "shieldBar", "name": "ShieldBar", "position": [0, 2.2, 0], "active": false,
           "components": [{"type": "PlayerHealthBar", "greenBar": "#green", "redBar": "#red", "hatIcon": "#hat"}],
           "children": [
@@ -186,7 +187,7 @@ inline json sceneJson() {
 inline void addGuns(json& scene) {
     for (json& object : scene["objects"]) {
         if (object["id"] != "player") continue;
-        json hand = {{"id", "hand"}, {"name", "RightHand"}, {"children", json::array()}};
+        json& hand = object["children"][0];
         json catalogue = json::array();
         for (int id = 0; id < 3; ++id) {
             const std::string gun = cat({"gun", std::to_string(id)});
@@ -194,10 +195,8 @@ inline void addGuns(json& scene) {
                 {{"id", gun}, {"name", gun}, {"components", json::array({{{"type", "WeaponPlayer"}, {"weaponID", id}}})}});
             catalogue.push_back(cat({"#", gun, "/WeaponPlayer"}));
         }
-        object["children"].push_back(hand);
         for (json& component : object["components"]) {
             if (component["type"] != "ShootController") continue;
-            component["rightHand"] = "#hand";
             component["weaponsResource"] = catalogue;
         }
     }

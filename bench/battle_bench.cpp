@@ -19,6 +19,10 @@
 
 namespace {
 
+// The measured frame, kept out of line so that an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect=measuredFrame*).
+[[gnu::noinline]] void measuredFrame(platform::Engine& engine) { engine.step(); }
+
 using platform::Vec3;
 
 constexpr int kRows = 10;
@@ -135,7 +139,7 @@ void RunField(benchmark::State& state, bool vehicles) {
     if (!SetUpField(state, engine, vehicles)) return;
     std::int64_t bullets = 0;
     for (auto _ : state) {  // 10 s: the flights in, the drops, the landings
-        engine.step();
+        measuredFrame(engine);
         state.PauseTiming();
         bullets += Count(engine, [](const platform::SceneObject& o) { return o.getComponent<game::ProjectileEnemy>() != nullptr; });
         state.ResumeTiming();

@@ -31,9 +31,12 @@ add_library(ridgeline_deps INTERFACE)
 target_include_directories(ridgeline_deps SYSTEM INTERFACE
   ${BULLET_INCLUDE_DIR} ${RECAST_INCLUDE_DIR} ${STB_INCLUDE_DIR} ${TINYGLTF_INCLUDE_DIR})
 target_link_libraries(ridgeline_deps INTERFACE
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer X11::X11
   glm::glm nlohmann_json::nlohmann_json SQLite::SQLite3
-  PkgConfig::FONTCONFIG PkgConfig::GLES
   ${BULLET_COLLISION_LIB} ${BULLET_MATH_LIB}
   ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 target_compile_definitions(ridgeline_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+
+# What only the window side uses: the window, GL ES, the font, sound.
+add_library(ridgeline_window_deps INTERFACE)
+target_link_libraries(ridgeline_window_deps INTERFACE
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer X11::X11 PkgConfig::FONTCONFIG PkgConfig::GLES)

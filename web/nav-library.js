@@ -295,31 +295,28 @@ mergeInto(LibraryManager.library, {
 
   ridgeline_crowd_halt__deps: ['$navState', '$navHalt'],
   ridgeline_crowd_halt: function (crowd, agent) {
-    var c = navState.crowds[crowd];
-    c.resetMoveTarget(agent);
-    navHalt(c.getEditableAgent(agent));
+    navHalt(navState.crowds[crowd].getEditableAgent(agent));
   },
 
-  ridgeline_crowd_teleport__deps: ['$navState', '$navVec', '$navHalt'],
-  ridgeline_crowd_teleport: function (crowd, agent, ref, position) {
-    var c = navState.crowds[crowd];
-    var a = c.getEditableAgent(agent);
-    var hadTarget = a.get_targetState() !== 0;
-    var targetRef = a.get_targetRef() >>> 0;
-    var target = [a.get_targetPos(0), a.get_targetPos(1), a.get_targetPos(2)];
+  ridgeline_crowd_place__deps: ['$navState', '$navVec'],
+  ridgeline_crowd_place: function (crowd, agent, ref, position) {
+    var a = navState.crowds[crowd].getEditableAgent(agent);
     var at = navVec(position);
-    // The same reset that adding an agent does, in place.
     a.get_corridor().reset(ref, at);
     a.get_boundary().reset();
+    // The bindings have no setter for the partial-path flag: it is the agent's third byte.
+    Module.navModule.HEAPU8[a.ptr + 2] = 0;
     a.set_topologyOptTime(0);
     a.set_targetReplanTime(0);
     a.set_nneis(0);
     a.set_ncorners(0);
-    navHalt(a);
     for (var k = 0; k < 3; ++k) a.set_npos(k, at[k]);
     a.set_state(1);
-    if (hadTarget && targetRef) c.requestMoveTarget(agent, targetRef, target);
-    else c.resetMoveTarget(agent);
+  },
+
+  ridgeline_crowd_set_active__deps: ['$navState'],
+  ridgeline_crowd_set_active: function (crowd, agent, active) {
+    navState.crowds[crowd].getEditableAgent(agent).set_active(active !== 0);
   },
 
   ridgeline_crowd_update__deps: ['$navState'],
@@ -336,15 +333,17 @@ mergeInto(LibraryManager.library, {
     var o = out >> 2;
     HEAPF32[o] = a.get_state();
     HEAPF32[o + 1] = a.get_targetState();
+    HEAPF32[o + 2] = Module.navModule.HEAPU8[a.ptr + 2];
     for (var k = 0; k < 3; ++k) {
-      HEAPF32[o + 2 + k] = a.get_npos(k);
-      HEAPF32[o + 5 + k] = a.get_vel(k);
-      HEAPF32[o + 8 + k] = a.get_targetPos(k);
+      HEAPF32[o + 3 + k] = a.get_npos(k);
+      HEAPF32[o + 6 + k] = a.get_vel(k);
+      HEAPF32[o + 9 + k] = a.get_targetPos(k);
     }
+    HEAPU32[o + 12] = a.get_targetRef() >>> 0;
     var n = Math.min(a.get_ncorners(), maxCorners);
-    HEAPF32[o + 11] = n;
-    HEAPF32[o + 12] = n > 0 ? a.get_cornerFlags(n - 1) : 0;
-    for (var i = 0; i < n * 3; ++i) HEAPF32[o + 13 + i] = a.get_cornerVerts(i);
+    HEAPF32[o + 13] = n;
+    HEAPF32[o + 14] = n > 0 ? a.get_cornerFlags(n - 1) : 0;
+    for (var i = 0; i < n * 3; ++i) HEAPF32[o + 15 + i] = a.get_cornerVerts(i);
     return 1;
   },
 });

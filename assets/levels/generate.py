@@ -386,7 +386,7 @@ class Level:
         children = [{"name": "Paths", "children": self.paths}] + self.children
         if self.jeep:
             level["playerCar"] = "#jeep"
-            children.append({"id": "jeep", "name": "Jeep", "position": [0, 0, 0.6], "template": "templates/vehicles/Jeep"})
+            children.append({"id": "jeep", "name": "Jeep", "position": [-0.5, 0, -3.0], "template": "templates/vehicles/Jeep"})
         if self.copter:
             level["copters"] = "#copter"
             children += self.copter_objects()

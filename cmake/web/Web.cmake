@@ -39,14 +39,16 @@ target_link_libraries(ridgeline_deps INTERFACE
   ${web_deps}/lib/libfreetype.a ${web_deps}/lib/libsqlite3.a
   ${web_deps}/lib/libBulletCollision.a ${web_deps}/lib/libLinearMath.a)
 target_compile_definitions(ridgeline_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# The page links its window side in with the rest.
+add_library(ridgeline_window_deps INTERFACE)
 
 # Desktop sources and their web stand-ins.
 set(RIDGELINE_WEB_REPLACED
   platform/render/FontLocator.cpp
   platform/render/WindowLoop.cpp platform/render/gl/GlWindow.cpp
-  platform/nav/NavMeshDetour.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowd.cpp
+  platform/nav/NavMeshDetour.cpp platform/nav/NavMeshBaker.cpp platform/nav/NavCrowdDetour.cpp
   platform/store/OpenSettingsStore.cpp platform/core/KeptFiles.cpp
-  platform/java/JavaVm.cpp)
+  platform/java/JavaVm.cpp platform/render/WindowModule.cpp)
 
 function(ridgeline_web_sources var)
   set(sources ${${var}})
@@ -84,3 +86,22 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 add_library(ridgeline_jni INTERFACE)
 add_custom_target(ridgeline_java)
 set(RIDGELINE_JAVA_CLASSES "")
+
+# The navigation tests (meshes and crowds) on the web's navigation backend, under node:
+# web/nav-tests.mjs hands them the navigation module and runs them.
+function(ridgeline_web_nav_tests)
+  set(gtest /usr/src/googletest/googletest)
+  if(NOT EXISTS ${gtest}/src/gtest-all.cc)
+    message(FATAL_ERROR "${gtest} is missing: run scripts/install-deps")
+  endif()
+  set(gtest_sources ${gtest}/src/gtest-all.cc ${gtest}/src/gtest_main.cc)
+  set_source_files_properties(${gtest_sources} PROPERTIES COMPILE_OPTIONS "-w")
+  add_executable(nav_web_tests ${ARGN} ${gtest_sources})
+  target_include_directories(nav_web_tests SYSTEM PRIVATE ${gtest} ${gtest}/include)
+  target_include_directories(nav_web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(nav_web_tests PRIVATE ridgeline_platform)
+  target_link_options(nav_web_tests PRIVATE
+    -sMODULARIZE=1 -sEXPORT_NAME=createNavTests -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/nav-library.js")
+  set_property(TARGET nav_web_tests APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/nav-library.js)
+endfunction()

@@ -6,7 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/trace/EventBus.h"
 #include "game/ui/AudioManager.h"
-#include "platform/audio/SoundSynth.h"
+#include "game/ui/GameSounds.h"
 #include "platform/core/Engine.h"
 
 namespace game {
@@ -30,7 +30,7 @@ void Copter::onUpdate() {
     if (swing) swing->setLocalRotation(swing->localRotation() * platform::angleAxis(kRotorSpeed * dt, platform::kUp));
     // The blades are heard from the flight in until the flight out ends, one clip after another.
     if (airborne_ && (rotorLeft_ -= dt) <= 0) {
-        rotorLeft_ = platform::kRotorClipSeconds;
+        rotorLeft_ = kRotorClipSeconds;
         if (AudioManager::instance) AudioManager::Play(AudioManager::instance->rotor);
     }
 }

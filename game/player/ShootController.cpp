@@ -9,6 +9,7 @@
 #include "game/enemies/DamageInfo.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/PlayerReloadBar.h"
 #include "game/player/Projectile.h"
 #include "game/player/ShotReport.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ModelAttach.h"
 
 namespace game {
 
@@ -32,11 +34,11 @@ void ShootController::Init(int weaponID) {
 void ShootController::SwitchWeapon(int index) { ArmWeapon(index, "SwitchWeapon"); }
 
 void ShootController::ArmWeapon(int weaponID, const char* caller) {
-    if (!IsCatalogueId(weaponID)) {
+    if (!catalogue->Has(weaponID)) {
         // A damaged saved gun id or a broken catalogue: keep the gun that is in the hand.
         engine().log().line(std::string("ShootController ") + caller + ": no gun with id " +
                             std::to_string(weaponID) + " in the catalogue of " +
-                            std::to_string(weaponsResource.size()) + "; the gun in the hand stays");
+                            std::to_string(catalogue->size()) + "; the gun in the hand stays");
         return;
     }
     activeWeapon = weaponID;
@@ -47,24 +49,12 @@ void ShootController::ArmWeapon(int weaponID, const char* caller) {
                             "\" has no \"FireRoot\" child; its shots start at the gun itself");
     }
     gunMuzzle = muzzle;
-    shotDecay = originalShotDecay;
+    shotDecay = catalogue->originalShotDecay;
     shotRateFactor = currentWeapon->shootRate;
 }
 
-bool ShootController::IsCatalogueId(int id) const { return CatalogueGun(id) != nullptr; }
-
-const WeaponPlayer* ShootController::CatalogueGun(int id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= weaponsResource.size()) return nullptr;
-    return weaponsResource[static_cast<std::size_t>(id)].get();
-}
-
-float ShootController::ShotsPerSecond(const WeaponPlayer& gun) const {
-    const float span = originalShotDecay - kFireAt;
-    return span > 0 ? gun.shootRate / span : 0;
-}
-
 void ShootController::LoadWeapon() {
-    for (const auto& gun : weaponsResource)
+    for (const auto& gun : catalogue->guns)
         if (gun) gun->object().setActive(false);
     AddWeapon(activeWeapon);
 }
@@ -79,8 +69,8 @@ void ShootController::AddWeapon(int weaponID) {
 }
 
 WeaponPlayer* ShootController::CreateWeaponObj(int id) {
-    if (!IsCatalogueId(id)) return nullptr;
-    WeaponPlayer* gun = weaponsResource[static_cast<std::size_t>(id)].get();
+    WeaponPlayer* gun = catalogue->Gun(id);
+    if (!gun) return nullptr;
     gun->object().setActive(true);
     return gun;
 }
@@ -107,12 +97,14 @@ void ShootController::ShowReloadRing(bool show) const {
 void ShootController::ShotDecay() {
     shotDecay = shotDecay - shotRateFactor * engine().time().dt;
     // The ring is filled whether it is shown or not; the image clamps the fill.
-    const float span = originalShotDecay - kFireAt;
-    if (reloadBar) reloadBar->UpdateCirBar(span > 0 ? (originalShotDecay - shotDecay) / span : 1.0f);
+    const float reset = catalogue->originalShotDecay;
+    const float span = reset - kFireAt;
+    if (reloadBar) reloadBar->UpdateCirBar(span > 0 ? (reset - shotDecay) / span : 1.0f);
     if (shotDecay <= kFireAt + kCountdownSlack) ShootWeapon();
 }
 
 Vec3 ShootController::MuzzlePosition() const {
+    if (rightHand) platform::ModelAttach::settleAbove(*rightHand);  // the gun in the hand as it is held now
     if (gunMuzzle) return gunMuzzle->position();
     return currentWeapon ? currentWeapon->transform().position() : transform().position();
 }
@@ -137,14 +129,14 @@ void ShootController::ShootWeapon() {
             const Vec3 direction = ShotDirection(muzzle, aim->point);
             const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);
             if (hit && !IsOwnTransform(hit->collider->transform())) {
-                DrawShoot(hit->point, hit->normal);
+                DrawShoot(hit->point, hit->normal, hit->collider);
                 info.emplace(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
             }
         }
     }
     ReportShotThenHit(engine(), activeWeapon, currentWeapon ? currentWeapon->damage : 0, info ? &*info : nullptr);
     PlayShotSound();
-    shotDecay = originalShotDecay;
+    shotDecay = catalogue->originalShotDecay;
 }
 
 void ShootController::PlayShotSound() const {
@@ -155,7 +147,7 @@ void ShootController::PlayShotSound() const {
         AudioManager::Play(audio->gunAudio[static_cast<std::size_t>(id)]);
 }
 
-void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
+void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal, const platform::Collider* surface) {
     if (!currentWeapon) return;
     currentWeapon->PlayMuzzleFx();
     if (!currentWeapon->bulletObj) return;
@@ -171,17 +163,17 @@ void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
         return;
     }
     projectile->Init(muzzle, destination, targetNormal);
+    if (surface) projectile->ArriveOn(*surface);
 }
 
 void ShootController::describe(platform::Fields<ShootController>& f) {
     // Runs before the flow controller in a frame, so that a press in COVER is still seen as one
     // (the flow controller turns it into SHOOTING) and a slow gun shows its reload ring.
     f.priority(-200);
-    f.required("weaponsResource", &ShootController::weaponsResource);
+    f.required("catalogue", &ShootController::catalogue);
     f.required("rightHand", &ShootController::rightHand);
     f.field("activeWeapon", &ShootController::activeWeapon);
     f.field("shotMask", &ShootController::shotMask);
-    f.field("originalShotDecay", &ShootController::originalShotDecay);
     f.field("shotRateFactor", &ShootController::shotRateFactor);
     f.field("reloadBar", &ShootController::reloadBar);
 }

@@ -1,5 +1,4 @@
-// The avatar's on-foot weapon controller: owns the gun catalogue, shows the chosen gun in the
-// right hand and, while the finger is held in SHOOTING, fires it at the gun's own rate. A shot
+// The avatar's on-foot weapon controller: shows the chosen catalogue gun in the right hand and, while the finger is held in SHOOTING, fires it at the gun's own rate. A shot
 // is hit-scan: the camera's aim ray finds the aim point, a ray from the muzzle towards it finds
 // what is really hit, the target gets "HitCallback" and a visible bullet flies to the hit point.
 #pragma once
@@ -16,6 +15,7 @@
 
 namespace game {
 
+class GunCatalogue;
 class PlayerReloadBar;
 class WeaponPlayer;
 
@@ -30,13 +30,12 @@ public:
     static constexpr float kShotRange = 500;
 
     platform::Ref<WeaponPlayer> currentWeapon;           // the gun in the hand
-    std::vector<platform::Ref<WeaponPlayer>> weaponsResource;  // the catalogue; index = weapon id
+    platform::Ref<GunCatalogue> catalogue;               // the guns, by weapon id
     platform::Ref<platform::Transform> rightHand;        // the avatar's right-hand bone
     int activeWeapon = 0;                                // weapon id of the gun in the hand
     platform::Ref<platform::Transform> gunMuzzle;        // "FireRoot" of the gun in the hand
     platform::LayerMask shotMask;                        // layers both rays of a shot test
     float shotDecay = 0;                                 // the shot countdown
-    float originalShotDecay = 0.5f;                      // what the countdown resets to
     float shotRateFactor = 1;                            // countdown speed; the gun's shootRate
     platform::Ref<PlayerReloadBar> reloadBar;            // the reload ring
 
@@ -56,17 +55,10 @@ public:
     // One shot.
     void ShootWeapon();
     // The muzzle flash and the visible bullet of one shot.
-    void DrawShoot(platform::Vec3 destination, platform::Vec3 targetNormal);
+    // `surface`, the collider the shot reached, picks the mark its bullet leaves there.
+    void DrawShoot(platform::Vec3 destination, platform::Vec3 targetNormal, const platform::Collider* surface = nullptr);
     // One step of the shot countdown.
     void ShotDecay();
-
-    // Whether a weapon id names a gun of the catalogue (saved ids and shop offers may not).
-    bool IsCatalogueId(int id) const;
-    // The catalogue gun with this id, or nullptr.
-    const WeaponPlayer* CatalogueGun(int id) const;
-    // How many shots a second a held finger fires with this gun: the countdown runs from its
-    // reset value down to kFireAt at the gun's rate. 0 when the countdown has no span.
-    float ShotsPerSecond(const WeaponPlayer& gun) const;
 
     void onUpdate() override;
 

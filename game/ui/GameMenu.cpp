@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
 #include "game/services/AdsControl.h"
@@ -12,20 +13,19 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/ShopMenu.h"
 #include "game/ui/SupplyManager.h"
+#include "game/ui/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
-std::string GameMenu::LevelTitle(int level) {
-    std::string title = "第";
-    title += std::to_string(level);
-    title += "关";
-    return title;
+void GameMenu::ShowLevelTitle(platform::Label& label, int level) {
+    label.engine().service<platform::Texts>().show(label, TextKeys::LevelTitle, {{"level", std::to_string(level)}});
 }
 
 void GameMenu::SetLevelText(int level) {
-    if (levelText) levelText->text = LevelTitle(level);
+    if (levelText) ShowLevelTitle(*levelText, level);
 }
 
 void GameMenu::SetCoinText(int coin) {
@@ -99,12 +99,11 @@ void GameMenu::LoadWeaponSupply() {
     LoadSlotData();
     const GameManager* gm = GameManager::instance;
     const SupplyManager* supply = gm ? gm->supplyManager.get() : nullptr;
-    const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
     for (std::size_t i = 0; i < weaponSlotList.size(); ++i) {
         WeaponSlot& slot = weaponSlotList[i];
         if (i < gunSlotData.size() && supply && i < supply->slot.size()) {
             int g = supply->slot[i];
-            if (g >= 0 && shooter && !shooter->IsCatalogueId(g)) {
+            if (g >= 0 && !catalogue->Has(g)) {
                 // A damaged or older saved loadout: the item stands for the starting gun.
                 engine().log().line("GameMenu: the saved loadout names gun " + std::to_string(g) +
                                     ", which is not in the catalogue; bar item " + std::to_string(i) +
@@ -125,10 +124,7 @@ void GameMenu::SetWeaponSlot(int _value, WeaponSlot& slot) {
         slot.icon->object().setActive(false);
         return;
     }
-    const GameManager* gm = GameManager::instance;
-    const ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
-    if (!shooter || !shooter->IsCatalogueId(_value)) return;
-    slot.icon->sprite = shooter->weaponsResource[static_cast<std::size_t>(_value)]->weaponIcon;
+    if (const WeaponPlayer* gun = catalogue->Gun(_value)) slot.icon->sprite = gun->weaponIcon;
 }
 
 void GameMenu::SelectWeapon(int _index) {
@@ -213,6 +209,7 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("playHPFill", &GameMenu::playHPFill);
     f.field("segmentList", &GameMenu::segmentList);
     f.required("weaponSlotList", &GameMenu::weaponSlotList);
+    f.required("catalogue", &GameMenu::catalogue);
     f.field("itemRoot", &GameMenu::itemRoot);
     f.required("supplyPanel", &GameMenu::supplyPanel);
     f.field("guidePanel", &GameMenu::guidePanel);

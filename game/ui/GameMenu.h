@@ -17,6 +17,7 @@
 
 namespace game {
 
+class GunCatalogue;
 class ShootController;
 
 class GameMenu : public platform::Component {
@@ -28,6 +29,7 @@ public:
     std::vector<SegmentProcess> segmentList;
     std::vector<int> gunSlotData;  // run time
     std::vector<WeaponSlot> weaponSlotList;
+    platform::Ref<GunCatalogue> catalogue;  // what the bar's items show
     platform::Ref<platform::SceneObject> itemRoot;
     platform::Ref<platform::SceneObject> supplyPanel;
     platform::Ref<platform::SceneObject> guidePanel;
@@ -65,8 +67,8 @@ public:
 
     static void describe(platform::Fields<GameMenu>& f);
 
-    // "第" + level + "关".
-    static std::string LevelTitle(int level);
+    // The level's title ("第3关") on a label.
+    static void ShowLevelTitle(platform::Label& label, int level);
 
 private:
     void LoadSlotData();

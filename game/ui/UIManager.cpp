@@ -12,8 +12,10 @@
 #include "game/ui/GameWin.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/ShopMenu.h"
+#include "game/ui/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
@@ -72,6 +74,21 @@ void UIManager::ShowSettingsMenu(bool show) {
     TraceShownScreen();
 }
 
+void UIManager::Pause() {
+    const std::string shown = ShownScreen();
+    if (!pausePanel || (shown != "hud" && shown != "supply") || engine().paused()) return;
+    SetShown(pausePanel, true);
+    engine().setPaused(true);
+    TraceShownScreen();
+}
+
+void UIManager::Resume() {
+    SetShown(settingsMenu, false);
+    SetShown(pausePanel, false);
+    engine().setPaused(false);
+    TraceShownScreen();
+}
+
 void UIManager::ShowWin() {
     SetShown(maskPanel, true);
     SetShown(gameMenu, false);
@@ -114,6 +131,7 @@ std::string UIManager::ShownScreen() const {
     if (Shown(gameWin)) return "win";
     if (Shown(gameLose)) return "lose";
     if (Shown(settingsMenu)) return "settings";
+    if (Shown(pausePanel)) return "pause";
     if (Shown(shopMenu)) return "shop";
     if (Shown(startMenu)) return "start";
     if (Shown(gameMenu)) return Shown(gameMenu->supplyPanel) ? "supply" : "hud";
@@ -129,7 +147,7 @@ void UIManager::TraceShownScreen() {
 
 void UIManager::ShowGiftHint() {
     if (!giftHint) return;
-    giftHint->text = "新玩家礼物：打开商店领取 " + std::to_string(ShopMenu::kStartingCoins) + " 金币";
+    engine().service<platform::Texts>().show(*giftHint, TextKeys::GiftHint, {{"coins", std::to_string(ShopMenu::kStartingCoins)}});
     giftHint->object().setActive(startMenu && startMenu->activeSelf() && engine().store().get(SaveKeys::Coin) == 0);
 }
 
@@ -149,6 +167,7 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.required("startMenu", &UIManager::startMenu);
     f.required("shopMenu", &UIManager::shopMenu);
     f.field("settingsMenu", &UIManager::settingsMenu);
+    f.field("pausePanel", &UIManager::pausePanel);
     f.field("coinFlight", &UIManager::coinFlight);
     f.field("giftHint", &UIManager::giftHint);
     f.op("NextLevel", &UIManager::NextLevel);
@@ -161,6 +180,8 @@ void UIManager::describe(platform::Fields<UIManager>& f) {
     f.op("CloseShopMenu", &UIManager::CloseShopMenu);
     f.op("OpenSettingsMenu", &UIManager::OpenSettingsMenu);
     f.op("CloseSettingsMenu", &UIManager::CloseSettingsMenu);
+    f.op("Pause", &UIManager::Pause);
+    f.op("Resume", &UIManager::Resume);
 }
 
 RIDGELINE_COMPONENT(UIManager)

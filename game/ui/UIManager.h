@@ -24,6 +24,7 @@ public:
     platform::Ref<platform::SceneObject> startMenu;
     platform::Ref<platform::SceneObject> shopMenu;
     platform::Ref<platform::SceneObject> settingsMenu;  // may be empty
+    platform::Ref<platform::SceneObject> pausePanel;    // may be empty
     platform::Ref<CoinFlight> coinFlight;  // may be empty
     // On the start menu while the balance is 0: the shop's gift of coins waits for its first
     // opening (a bonus earned first would quietly take its place). May be empty.
@@ -45,11 +46,15 @@ public:
     void CloseShopMenu() { ShowShopMenu(false); }
     void OpenSettingsMenu() { ShowSettingsMenu(true); }
     void CloseSettingsMenu() { ShowSettingsMenu(false); }
+    // The HUD's pause control: the level stands still under the pause panel (which offers the
+    // settings) until its resume control, as it does while the window is away.
+    void Pause();
+    void Resume();
     // The start menu's play control: the flow controller's TapToPlay.
     void TapToPlay();
 
-    // What the player sees on top right now: "win", "lose", "settings", "shop", "start",
-    // "supply", "hud", or "none" when nothing shows.
+    // What the player sees on top right now: "win", "lose", "settings", "pause", "shop",
+    // "start", "supply", "hud", or "none" when nothing shows.
     std::string ShownScreen() const;
 
     void onCreate() override;

@@ -4,16 +4,22 @@
 #include <algorithm>
 
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/audio/SdlAudioBackend.h"
-#include "platform/audio/SoundSynth.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/audio/SpatialMix.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/WindowSide.h"
 
 namespace platform {
 
 Audio::Audio(Engine& engine) : engine_(engine) {
-    if (!engine.config().headless) backend_ = SdlAudioBackend::open(engine.log());
+    if (!engine.config().headless) {
+        std::string problem;
+        if (const WindowSide* side = windowSide(&problem))
+            backend_ = side->openAudio(engine.log());
+        else
+            engine.log().line("audio: " + problem + "; silent");
+    }
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
 }
 
@@ -48,7 +54,7 @@ int Audio::playCount(std::string_view clip) const {
 
 void Audio::send(std::string_view clip, float gain, float pan) {
     if (clip.empty()) return;
-    if (!isSoundName(clip)) {
+    if (!SoundBank::instance().find(clip)) {
         if (reportedUnknown_.emplace(clip).second) engine_.log().line("audio: no sound named \"" + std::string(clip) + "\"");
         return;
     }

@@ -1,7 +1,7 @@
 // Reading sound names from files.
 #include "platform/audio/AudioClip.h"
 
-#include "platform/audio/SoundSynth.h"
+#include "platform/audio/SoundBank.h"
 
 namespace platform {
 
@@ -9,10 +9,10 @@ AudioClip FieldCodec<AudioClip>::parse(const Json& j, CompileContext&, const Jso
     if (j.is_null()) return {};
     if (j.is_string()) {
         std::string name = j.get<std::string>();
-        if (name.empty() || isSoundName(name)) return AudioClip{std::move(name)};
+        if (name.empty() || SoundBank::instance().find(name)) return AudioClip{std::move(name)};
     }
     std::string all;
-    for (const std::string& n : soundNames()) all += (all.empty() ? "" : ", ") + n;
+    for (const std::string& n : SoundBank::instance().names()) all += (all.empty() ? "" : ", ") + n;
     throw LoadError(path, "expected a sound name (one of " + all + "), got " + describeJson(j));
 }
 

@@ -1,5 +1,5 @@
-// AudioClip: a field naming one of the game's sounds. Files give the name as a string; an
-// unknown name refuses the file, with the list of names in the message.
+// AudioClip: a field naming a sound of the sound bank. A name not in the bank refuses the file,
+// with the bank's names in the message.
 #pragma once
 
 #include <string>

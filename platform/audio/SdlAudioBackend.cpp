@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/audio/SoundBank.h"
 #include "platform/audio/SpatialMix.h"
 #include "platform/audio/sdl/MixChunk.h"
 #include "platform/audio/sdl/MixerDevice.h"
@@ -24,8 +25,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const Log& log) {
     if (!mixer) return nullptr;
     auto device = std::make_unique<Device>(Device{std::move(*mixer), {}});
     const int rate = device->mixer.sampleRate() > 0 ? device->mixer.sampleRate() : 44100;
-    for (const std::string& name : soundNames()) {
-        MixChunk chunk = MixChunk::fromClip(synthesizeSound(name, rate));
+    const SoundBank& bank = SoundBank::instance();
+    for (const std::string& name : bank.names()) {
+        MixChunk chunk = MixChunk::fromClip(synthesize(*bank.find(name), rate));
         if (!chunk) {
             log.line("audio: could not load the sound \"" + name + "\" (" + SDL_GetError() + ")");
             continue;

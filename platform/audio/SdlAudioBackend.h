@@ -1,5 +1,5 @@
 // The SDL2_mixer backend: opens the audio device (or SDL's dummy driver when there is none),
-// loads the synthesised sounds and plays them on free channels with volume and pan. Only the
+// loads every sound of the sound bank and plays them on free channels with volume and pan. Only the
 // audio service includes this; no SDL type shows here.
 #pragma once
 

@@ -70,6 +70,7 @@ bool Engine::loadSceneNow(std::string_view name) {
         return false;
     }
     scene_->clearForLoad();
+    paused_ = false;
     sceneName_ = std::string(name);
     loader_.build(*scene_, *t);
     broadcast(FramePhase::SceneLoaded);
@@ -84,8 +85,17 @@ void Engine::broadcast(FramePhase phase) {
 
 void Engine::step(std::optional<float> dt) {
     time_.dt = dt.value_or(config_.dt);
-    time_.now += time_.dt;
+    time_.clock += time_.dt;
     ++time_.frameCount;
+    if (paused_) {
+        broadcast(FramePhase::Input);
+        broadcast(FramePhase::BeforeUpdate);  // the UI takes the pointer here
+        broadcast(FramePhase::Physics);       // nothing moved: only the end-of-frame watchers act
+        broadcast(FramePhase::Render);
+        broadcast(FramePhase::EndOfFrame);
+        return;
+    }
+    time_.now += time_.dt;
 
     broadcast(FramePhase::Input);
     scene_->runStarts();

@@ -100,6 +100,11 @@ public:
 
     // Runs one frame of `dt` seconds (the configured frame time when not given).
     void step(std::optional<float> dt = std::nullopt);
+    // While paused a frame only samples the pointer, lets the UI take it, and draws: the scene,
+    // its routines and the simulated time stand still, as they do while the window is away.
+    // A scene load ends the pause.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     void runFor(double seconds);
     void runFrames(std::int64_t frames);
 
@@ -121,6 +126,7 @@ private:
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
     std::string lastError_;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@ void Input::onPhase(FramePhase phase, Engine& engine) {
     if (phase != FramePhase::Input) return;
     if (backend_) {
         prev_ = cur_;
-        cur_ = backend_->sample(engine.time().now);
+        cur_ = backend_->sample(engine.time().clock);
     }
     if (listener_) listener_(cur_);
 }

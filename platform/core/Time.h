@@ -11,6 +11,9 @@ inline constexpr double kMaxSimulatedSeconds = 24 * 3600;
 struct Time {
     float dt = 1.0f / 60.0f;      // duration of the last frame, seconds
     double now = 0;               // simulated seconds since start
+    // Seconds of every frame stepped, paused ones too: the pointer's clock, so that a scripted
+    // finger can tap its way out of a pause. Equal to `now` until the first pause.
+    double clock = 0;
     std::int64_t frameCount = 0;  // frames stepped so far
     int targetFrameRate = 60;     // what the windowed loop paces to
 };

@@ -1,5 +1,5 @@
 // A crowd of agents walking on one NavMesh: steering, avoidance and path following. Move-only
-// owner of a Detour crowd. Positions in and out are on the ground (the mesh's lift taken off).
+// owner of a Detour crowd (the navigation module's in a web page). Positions in and out are on the ground (the mesh's lift taken off).
 #pragma once
 
 #include <memory>
@@ -50,6 +50,8 @@ public:
     Vec3 velocity(int agent) const;
     // The snapped target, when there is one.
     std::optional<Vec3> target(int agent) const;
+    // True while its planned path ends short of the target (the target cannot be reached).
+    bool partialPath(int agent) const;
     // Along the path's next corners, then straight on to the target; 0 without a target.
     float remainingDistance(int agent) const;
 

@@ -1,5 +1,7 @@
-// Bullet keeps the bodies in its dynamic AABB tree; the exact tests of ShapeTests decide ray and
-// sphere queries and trigger touches, and the general convex tests the sweeps they cannot answer.
+// Bullet keeps the solid bodies in its dynamic AABB tree; the exact tests of ShapeTests decide ray
+// and sphere queries and trigger touches, and the general convex tests the sweeps they cannot answer.
+// Triggers stay out of the tree in a list of their own: most of them are shots that move every
+// frame, and re-inserting a leaf per shot per frame cost more than all the searches it saved.
 #include "platform/physics/CollisionWorld.h"
 
 #include <algorithm>
@@ -72,13 +74,15 @@ struct CollisionWorld::Impl {
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
-    std::vector<Body*> triggers;
+    std::vector<Body*> triggers;  // in ascending id, out of the tree
+    std::uint32_t triggerLayers = 0;  // every layer bit some trigger has (a superset after removals)
     BodyId nextId = 1;
 
     Impl() { broadphase.m_deferedcollide = true; }
 
     ~Impl() {
-        for (auto& [id, body] : bodies) world.removeCollisionObject(&body->object);
+        for (auto& [id, body] : bodies)
+            if (!body->desc.trigger) world.removeCollisionObject(&body->object);
     }
 
     Body* find(BodyId id) const {
@@ -88,16 +92,35 @@ struct CollisionWorld::Impl {
 
     void place(Body& b) {
         b.object.setWorldTransform(toBt(b.desc.pose));
-        world.updateSingleAabb(&b.object);
+        if (!b.desc.trigger) world.updateSingleAabb(&b.object);
     }
 
-    void refreshTriggerList() {
-        triggers.clear();
-        for (auto& [id, body] : bodies) {
-            if (body->desc.trigger) triggers.push_back(body.get());
+    // Into the tree (a solid body) or the trigger list, as the body is now.
+    void enter(Body& b) {
+        if (!b.desc.trigger) {
+            b.object.setWorldTransform(toBt(b.desc.pose));
+            world.addCollisionObject(&b.object, static_cast<int>(b.desc.layerBits), -1);
+            return;
         }
-        std::sort(triggers.begin(), triggers.end(),
-                  [](const Body* a, const Body* b) { return a->id < b->id; });
+        const auto at = std::lower_bound(triggers.begin(), triggers.end(), b.id,
+                                         [](const Body* t, BodyId id) { return t->id < id; });
+        triggers.insert(at, &b);
+        triggerLayers |= b.desc.layerBits;
+    }
+
+    void leave(Body& b) {
+        if (!b.desc.trigger) {
+            world.removeCollisionObject(&b.object);
+            return;
+        }
+        const auto at = std::lower_bound(triggers.begin(), triggers.end(), b.id,
+                                         [](const Body* t, BodyId id) { return t->id < id; });
+        if (at != triggers.end() && *at == &b) triggers.erase(at);
+    }
+
+    // The triggers a query with this filter would look at, if any might pass it.
+    bool triggersMayPass(const QueryFilter& f) const {
+        return f.hitTriggers && (triggerLayers & f.mask) != 0 && !triggers.empty();
     }
 };
 
@@ -130,10 +153,14 @@ struct RayVisitor final : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const Body& b = *bodyOf(proxy);
-        if (!passes(b, filter)) return true;
+        consider(*bodyOf(proxy));
+        return true;
+    }
+
+    void consider(const Body& b) {
+        if (!passes(b, filter)) return;
         const auto hit = raycastShape(b.desc.shape, b.desc.pose, origin, dir, reach);
-        if (!hit) return true;
+        if (!hit) return;
         const bool nearer = !best || hit->distance < best->distance ||
                             (hit->distance == best->distance && b.desc.order < bestOrder);
         if (nearer) {
@@ -142,7 +169,6 @@ struct RayVisitor final : btBroadphaseRayCallback {
             bestOrder = b.desc.order;
             reach = hit->distance;
         }
-        return true;
     }
 };
 
@@ -222,21 +248,17 @@ BodyId CollisionWorld::add(const BodyDesc& desc) {
     body->shape = makeShape(desc.shape);
     body->object.setCollisionShape(body->shape.get());
     body->object.setUserPointer(body.get());
-    body->object.setWorldTransform(toBt(desc.pose));
-    impl_->world.addCollisionObject(&body->object, static_cast<int>(desc.layerBits), -1);
+    impl_->enter(*body);
     const BodyId id = body->id;
     impl_->bodies.emplace(id, std::move(body));
-    if (desc.trigger) impl_->refreshTriggerList();
     return id;
 }
 
 void CollisionWorld::remove(BodyId id) {
     const auto it = impl_->bodies.find(id);
     if (it == impl_->bodies.end()) return;
-    const bool trigger = it->second->desc.trigger;
-    impl_->world.removeCollisionObject(&it->second->object);
+    impl_->leave(*it->second);
     impl_->bodies.erase(it);
-    if (trigger) impl_->refreshTriggerList();
 }
 
 bool CollisionWorld::setPose(BodyId id, const Pose& pose) {
@@ -262,16 +284,18 @@ void CollisionWorld::setLayerBits(BodyId id, std::uint32_t bits) {
     Body* b = impl_->find(id);
     if (!b) return;
     b->desc.layerBits = bits;
+    if (b->desc.trigger) impl_->triggerLayers |= bits;
     if (auto* proxy = b->object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = static_cast<int>(bits);
 }
 
 void CollisionWorld::setTrigger(BodyId id, bool trigger) {
     Body* b = impl_->find(id);
     if (!b || b->desc.trigger == trigger) return;
+    impl_->leave(*b);
     b->desc.trigger = trigger;
+    impl_->enter(*b);
     b->previous = b->desc.pose;
     b->fresh = true;
-    impl_->refreshTriggerList();
 }
 
 void CollisionWorld::resetSweep(BodyId id) {
@@ -295,6 +319,8 @@ std::optional<BodyHit> CollisionWorld::raycast(Vec3 origin, Vec3 dir, float leng
     const Vec3 unit = dir / dirLen;
     RayVisitor visitor(origin, unit, length, filter);
     impl_->broadphase.rayTest(toBt(origin), toBt(origin + unit * length), visitor);
+    if (impl_->triggersMayPass(filter))
+        for (const Body* t : impl_->triggers) visitor.consider(*t);
     return visitor.best;
 }
 
@@ -306,6 +332,11 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, QueryFilter filter
     candidates.clear();
     Collect collect(candidates);
     impl_->broadphase.aabbTest(toBt(center - Vec3{radius}), toBt(center + Vec3{radius}), collect);
+    if (impl_->triggersMayPass(filter)) {
+        const Aabb box{center - Vec3{radius}, center + Vec3{radius}};
+        for (Body* t : impl_->triggers)
+            if (intersects(box, shapeBounds(t->desc.shape, t->desc.pose))) candidates.push_back(t);
+    }
     std::sort(candidates.begin(), candidates.end(),
               [](const Body* a, const Body* b) { return a->desc.order < b->desc.order; });
     for (const Body* b : candidates) {
@@ -318,29 +349,47 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, QueryFilter filter
 
 void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted) {
     out.clear();
+    struct Reach {
+        Body* body;
+        bool sweep;
+        Aabb here, start, reach;
+    };
+    thread_local std::vector<Reach> reaches;
     thread_local std::vector<Body*> candidates;
+    reaches.clear();
     for (Body* t : impl_->triggers) {
-        const bool moved = !samePose(t->previous, t->desc.pose);
-        const bool sweep = moved && !coversItsPath(*t);
+        const bool sweep = !samePose(t->previous, t->desc.pose) && !coversItsPath(*t);
         const Aabb here = shapeBounds(t->desc.shape, t->desc.pose);
         const Aabb start = sweep ? shapeBounds(t->desc.shape, t->previous) : here;
-        const Aabb reach = sweep ? merge(here, start) : here;
+        reaches.push_back({t, sweep, here, start, sweep ? merge(here, start) : here});
+    }
+    const auto tryPair = [&](const Reach& t, const Body& other, const Aabb& bounds) {
+        if (t.body->desc.owner && t.body->desc.owner == other.desc.owner) return;
+        // Bounds first: a fast trigger's reach along its sweep finds many bodies it never meets.
+        const bool near = intersects(t.here, bounds);
+        const bool onTheWay = t.sweep && slideBoundsMeet(t.start, t.here, bounds);
+        if (!near && !onTheWay) return;
+        if (wanted && !wanted(t.body->desc.user, other.desc.user, other.desc.trigger)) return;
+        if ((near && overlapping(*t.body, other)) || (onTheWay && sweptInto(*t.body, other)))
+            out.push_back({std::min(t.body->id, other.id), std::max(t.body->id, other.id)});
+    };
+    // Solid bodies from the tree.
+    for (const Reach& t : reaches) {
         candidates.clear();
         Collect collect(candidates);
-        impl_->broadphase.aabbTest(toBt(reach.min), toBt(reach.max), collect);
-        for (const Body* other : candidates) {
-            if (other == t || (t->desc.owner && t->desc.owner == other->desc.owner)) continue;
-            // Bounds first: a fast trigger's reach along its sweep finds many bodies it never meets.
-            const Aabb bounds = shapeBounds(other->desc.shape, other->desc.pose);
-            const bool near = intersects(here, bounds);
-            const bool onTheWay = sweep && slideBoundsMeet(start, here, bounds);
-            if (!near && !onTheWay) continue;
-            if (wanted && !wanted(t->desc.user, other->desc.user, other->desc.trigger)) continue;
-            if ((near && overlapping(*t, *other)) || (onTheWay && sweptInto(*t, *other))) {
-                out.push_back({std::min(t->id, other->id), std::max(t->id, other->id)});
-            }
-        }
+        impl_->broadphase.aabbTest(toBt(t.reach.min), toBt(t.reach.max), collect);
+        for (const Body* other : candidates) tryPair(t, *other, shapeBounds(other->desc.shape, other->desc.pose));
     }
+    // Triggers with each other: sorted along x, only those whose reaches overlap there are looked at.
+    std::sort(reaches.begin(), reaches.end(), [](const Reach& a, const Reach& b) {
+        return a.reach.min.x < b.reach.min.x || (a.reach.min.x == b.reach.min.x && a.body->id < b.body->id);
+    });
+    for (std::size_t i = 0; i < reaches.size(); ++i)
+        for (std::size_t j = i + 1; j < reaches.size() && reaches[j].reach.min.x <= reaches[i].reach.max.x; ++j) {
+            if (!intersects(reaches[i].reach, reaches[j].reach)) continue;
+            tryPair(reaches[i], *reaches[j].body, reaches[j].here);
+            tryPair(reaches[j], *reaches[i].body, reaches[i].here);
+        }
     for (Body* t : impl_->triggers) {
         t->previous = t->desc.pose;
         t->fresh = false;

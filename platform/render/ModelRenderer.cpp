@@ -97,6 +97,7 @@ ModelDraw ModelRenderer::draw() const {
     d.nodeMatrices = &nodeMatrices();
     d.materialColors = &colors_;
     d.castsShadow = castsShadow;
+    d.rim = rim;
     return d;
 }
 

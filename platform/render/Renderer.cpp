@@ -14,7 +14,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/WorldPanel.h"
-#include "platform/render/gl/GlBackend.h"
+#include "platform/render/WindowSide.h"
 
 namespace platform {
 namespace {
@@ -46,7 +46,9 @@ void Renderer::setRenderScale(float scale, bool automatic) {
 
 bool Renderer::openWindow(const RenderConfig& config, std::string* error) {
     if (backend_) return true;
-    backend_ = Backend::open(config, engine_, error);
+    const WindowSide* side = windowSide(error);
+    if (!side) return false;
+    backend_ = side->openRenderer(config, engine_, error);
     if (!backend_) return false;
     widestAspect_ = config.widestAspect;
     setRenderScale(config.renderScale, config.autoRenderScale);

@@ -127,8 +127,19 @@ public:
 
     void onPhase(FramePhase phase, Engine& engine) override;
 
-    // The window backend (GL); exposed only to the render code itself.
-    class Backend;
+    // What draws into an open window (the window side's GL backend).
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        // The whole drawable, bars included.
+        virtual int width() const = 0;
+        virtual int height() const = 0;
+        virtual bool pollEvents(Engine& engine) = 0;
+        virtual bool active() const = 0;
+        virtual void present() = 0;
+        virtual bool saveScreenshot(const std::filesystem::path& file, std::string* error) = 0;
+        virtual FrameStats drawFrame(Engine& engine, const Renderer& renderer) = 0;
+    };
 
 private:
     Engine& engine_;

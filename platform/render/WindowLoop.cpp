@@ -9,8 +9,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowSide.h"
 
 namespace platform {
 namespace {
@@ -29,8 +29,8 @@ std::optional<int> verdict(Engine& engine, const FrameCheck& afterFrame) {
 }
 
 int shoot(Engine& engine, Renderer& renderer, const RenderConfig& config, const FrameCheck& afterFrame) {
-    // The frame at (or past) the requested time; at time 0 that is the first frame.
-    while (engine.time().frameCount == 0 || engine.time().now < config.screenshotAt - 1e-9) {
+    // The frame at (or past) the requested time, paused frames counted; at time 0 the first frame.
+    while (engine.time().frameCount == 0 || engine.time().clock < config.screenshotAt - 1e-9) {
         if (renderer.pollEvents()) return fail("screenshot: the window was closed before the frame was drawn");
         engine.step();
         if (const auto status = verdict(engine, afterFrame)) return *status;
@@ -80,7 +80,7 @@ int run(Engine& engine, const RenderConfig& config, const FrameCheck& afterFrame
                       ", the picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
                       " at (" + std::to_string(picture.left) + ", " + std::to_string(picture.top) + ")");
     Input& input = engine.service<Input>();
-    if (!input.backend()) input.setBackend(std::make_unique<SdlInputBackend>(engine.screen()));
+    if (!input.backend()) input.setBackend(windowSide(nullptr)->makeInput(engine.screen()));
     return config.screenshot ? shoot(engine, renderer, config, afterFrame) : play(engine, renderer, afterFrame);
 }
 

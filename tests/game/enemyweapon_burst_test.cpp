@@ -10,7 +10,7 @@
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/ProjectileEnemy.h"
 #include "game/trace/Trace.h"
-#include "platform/audio/SoundSynth.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace {
@@ -233,7 +233,7 @@ TEST_F(Bursts, TheGameEnemiesGunsEachHaveTheirOwnFireSound) {
         const EnemyWeapon* weapon = root->getComponentInChildren<EnemyWeapon>();
         ASSERT_NE(weapon, nullptr);
         ASSERT_TRUE(static_cast<bool>(weapon->fireSound));
-        EXPECT_TRUE(platform::isSoundName(weapon->fireSound->clip.name)) << weapon->fireSound->clip.name;
+        EXPECT_NE(platform::SoundBank::instance().find(weapon->fireSound->clip.name), nullptr) << weapon->fireSound->clip.name;
         clips.insert(weapon->fireSound->clip.name);
     }
     EXPECT_EQ(clips.size(), 4u);

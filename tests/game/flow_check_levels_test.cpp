@@ -203,6 +203,37 @@ TEST(FlowCheckLevels, ATemplateNamingAMissingModelOrNodeIsRefused) {
     EXPECT_NE(problems[1].what.find("missing model"), std::string::npos) << problems[1].what;
 }
 
+// The shop, the weapon bar and the avatar all read one catalogue: a scene without it, or listing a
+// gun twice, is refused before anything is built.
+TEST(FlowCheckLevels, AGunCatalogueMissingOrListingAGunTwiceIsRefused) {
+    flowtest::AssetsCopy assets;
+    const auto scene = [](const std::string& shooter, const std::string& guns) {
+        return R"({"objects": [{"id": "p", "components": [)" + shooter + R"(,
+            {"type": "GunCatalogue", "guns": )" + guns + R"(}], "children": [
+            {"id": "a", "components": [{"type": "WeaponPlayer"}]}, {"id": "b", "components": [{"type": "WeaponPlayer", "weaponID": 1}]}]}]})";
+    };
+    const std::string armed = R"({"type": "ShootController", "catalogue": "#p/GunCatalogue"})";
+    assets.write("scenes/Twice", scene(armed, R"(["#a/WeaponPlayer", "#b/WeaponPlayer", "#a/WeaponPlayer"])"));
+    assets.write("scenes/Unarmed", scene(R"({"type": "ShootController"})", R"(["#a/WeaponPlayer"])"));
+    assets.write("scenes/Fine", scene(armed, R"(["#a/WeaponPlayer", "#b/WeaponPlayer"])"));
+    platform::Loader loader(assets.dir());
+    const auto problems = game::checkAllLevels(loader);
+    ASSERT_EQ(problems.size(), 2u) << joined(problems);
+    const struct {
+        const char* file;
+        const char* path;
+        const char* what;
+    } expected[] = {{"scenes/Twice.json", "objects[0].components[1].guns[2]", "listed twice"},
+                    {"scenes/Unarmed.json", "objects[0].components[0]", "needs its \"catalogue\""}};
+    for (const auto& e : expected) {
+        const auto p = std::find_if(problems.begin(), problems.end(),
+                                    [&](const game::LevelProblem& q) { return q.file == (assets.dir() / e.file).string(); });
+        ASSERT_NE(p, problems.end()) << e.file << "\n" << joined(problems);
+        EXPECT_EQ(p->path, e.path);
+        EXPECT_NE(p->what.find(e.what), std::string::npos) << p->what;
+    }
+}
+
 TEST(FlowCheckLevels, AnAnimatorStateWhoseClipTheModelLacksIsRefused) {
     flowtest::AssetsCopy assets;
     fs::copy(fs::path(RIDGELINE_TEST_DATA) / "models", assets.dir() / "models", fs::copy_options::recursive);
@@ -246,6 +277,7 @@ TEST(FlowCheckLevels, TheCommandFailsOnABrokenCopyNamingFileAndPaths) {
     fs::create_directories(dir);
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels", dir / "levels", fs::copy_options::recursive);
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", dir / "templates", fs::copy_options::recursive);
+    fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "texts", dir / "texts");
     fs::create_directory_symlink(fs::path(RIDGELINE_SOURCE_ASSETS) / "models", dir / "models");
     const auto run = [&]() {
         std::string cmd = "'";  // built in steps: GCC 12 warns falsely on "lit" + std::string

@@ -77,7 +77,7 @@ TEST(RequiredReferences, AMissingOrNullReferenceTheGameNeedsIsRefusedNamingObjec
         {"GameManager", "GameManager", "cameraBehavior", false}, {"GameManager", "GameManager", "camScript", false},
         {"GameManager", "GameManager", "supplyManager", false}, {"Player", "Player", "nav", false},
         {"Player", "Player", "shootController", true}, {"Player", "Player", "animatorController", false},
-        {"Player", "ShootController", "rightHand", false}, {"Player", "ShootController", "weaponsResource", false},
+        {"Player", "ShootController", "rightHand", false}, {"Player", "ShootController", "catalogue", false},
         {"Player", "AnimatorController", "animator", false}, {"RightHand", "ModelAttach", "model", false},
         {"Main Camera", "GameCamera", "cameraBehaviour", false}, {"Main Camera", "GameCamera", "player", true},
         {"Main Camera", "CameraBehaviour", "gameCamera", false}, {"GameMenu", "GameMenu", "weaponSlotList", false},

@@ -33,8 +33,8 @@ const Point kPoints[] = {
     {"templates/enemies/Soldier", "Gun/Body", "muzzle", "Gun/Muzzle"},
     {"templates/enemies/Sniper", "Gun/Body", "muzzle", "Gun/Muzzle"},
     {"templates/enemies/RocketSoldier", "Gun/Tube", "muzzle", "Gun/Muzzle"},
-    {"templates/vehicles/Jeep", "GunMount/GunModel", "muzzle", "GunMount/FirePos"},
-    {"templates/vehicles/Jeep", "Model", "seat", "StandPlace"},
+    {"templates/vehicles/Jeep", "Body/GunMount/GunModel", "muzzle", "Body/GunMount/FirePos"},
+    {"templates/vehicles/Jeep", "Body/Model", "seat", "Body/StandPlace"},
     {"templates/vehicles/GunCar", "Body/Mesh/Turret", "muzzle", "Body/Gun/Muzzle"},
 };
 

@@ -140,7 +140,8 @@ inline json sceneJson() {
       {"id": "gameLose", "name": "GameLose", "active": false, "components": [{"type": "GameLose"}]},
       {"id": "startMenu", "name": "StartMenu", "active": false},
       {"id": "shopMenu", "name": "ShopMenu", "active": false},
-      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel", "weaponSlotList": []}]},
+      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel", "catalogue": "#player",
+                                                          "weaponSlotList": []}]},
       {"id": "supplyPanel", "name": "SupplyPanel", "active": false},
       {"id": "supply", "name": "Supply", "components": [{"type": "SupplyManager"}]},
       {"id": "player", "name": "Player", "tag": "Player",
@@ -149,7 +150,8 @@ inline json sceneJson() {
          {"type": "AnimatorController", "animator": "#player"},
          {"type": "NavAgent", "speed": 4, "stoppingDistance": 0.5},
          {"type": "BoxCollider", "center": [0, 0.95, 0], "size": [1, 1.9, 1]},
-         {"type": "ShootController", "rightHand": "#hand", "weaponsResource": []},
+         {"type": "ShootController", "rightHand": "#hand", "catalogue": "#player"},
+         {"type": "GunCatalogue", "guns": []},
          {"type": "Player", "shootController": "#player", "animatorController": "#player", "nav": "#player",
           "playerCollider": "#player", "currentWeaponID": 2, "shieldBar": "#shieldBar",
           "shootAnim": "shoot", "idleAnim": "idle", "runAnim": "run", "winAnim": "win",
@@ -183,7 +185,7 @@ inline json sceneJson() {
     return scene;
 }
 
-// Three catalogue guns under a right hand of the avatar, wired into its shot controller.
+// Three catalogue guns under a right hand of the avatar, in its catalogue.
 inline void addGuns(json& scene) {
     for (json& object : scene["objects"]) {
         if (object["id"] != "player") continue;
@@ -196,8 +198,7 @@ inline void addGuns(json& scene) {
             catalogue.push_back(cat({"#", gun, "/WeaponPlayer"}));
         }
         for (json& component : object["components"]) {
-            if (component["type"] != "ShootController") continue;
-            component["weaponsResource"] = catalogue;
+            if (component["type"] == "GunCatalogue") component["guns"] = catalogue;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "game/flow/GameState.h"
 #include "game/player/PlayerHealthBar.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
 #include "game/ui/SupplyManager.h"
@@ -76,17 +77,17 @@ TEST(PlayerPose, EachLevelTypeArmsItsOwnGun) {
         AvatarWorld w(plan);
         ASSERT_TRUE(w.ok());
         const game::ShootController& shoot = *w.player().shootController;
-        ASSERT_EQ(shoot.weaponsResource.size(), 3u);
+        ASSERT_EQ(shoot.catalogue->guns.size(), 3u);
         if (car) {
             EXPECT_FALSE(shoot.currentWeapon);
-            for (const auto& gun : shoot.weaponsResource) EXPECT_TRUE(gun->object().activeSelf());
+            for (const auto& gun : shoot.catalogue->guns) EXPECT_TRUE(gun->object().activeSelf());
             continue;
         }
         EXPECT_EQ(shoot.activeWeapon, 2);
         ASSERT_TRUE(shoot.currentWeapon);
         EXPECT_EQ(shoot.currentWeapon->weaponID, 2);
         for (int id = 0; id < 3; ++id)
-            EXPECT_EQ(shoot.weaponsResource[static_cast<std::size_t>(id)]->object().activeSelf(), id == 2) << id;
+            EXPECT_EQ(shoot.catalogue->Gun(id)->object().activeSelf(), id == 2) << id;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/player/AimController.h"
 #include "game/player/PlayerReloadBar.h"
 #include "game/player/Projectile.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
 #include "platform/audio/Audio.h"

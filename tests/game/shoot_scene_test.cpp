@@ -9,16 +9,22 @@
 
 #include "game/flow/GameManager.h"
 #include "game/player/AimController.h"
+#include "game/player/GunCatalogue.h"
 #include "game/player/Player.h"
 #include "game/player/Projectile.h"
 #include "game/player/ShootController.h"
 #include "game/player/WeaponPlayer.h"
+#include "game/player/PlayerHealthBar.h"
+#include "game/player/PlayerReloadBar.h"
+#include "game/ui/GameMenu.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -35,15 +41,16 @@ TEST(ShootScene, MainSceneArmsTheFirstGunAndAimsPastTheAvatar) {
     ASSERT_NE(avatar, nullptr);
     auto* shooter = avatar->getComponent<game::ShootController>();
     ASSERT_NE(shooter, nullptr);
-    ASSERT_GE(shooter->weaponsResource.size(), 4u);
+    const game::GunCatalogue& catalogue = *shooter->catalogue;
+    ASSERT_GE(catalogue.size(), 4);
     const int armed = avatar->getComponent<game::Player>()->currentWeaponID;
     ASSERT_TRUE(shooter->currentWeapon);
-    EXPECT_EQ(shooter->currentWeapon.get(), shooter->weaponsResource[static_cast<std::size_t>(armed)].get());
-    for (std::size_t i = 0; i < shooter->weaponsResource.size(); ++i) {
-        const auto& gun = shooter->weaponsResource[i];
+    EXPECT_EQ(shooter->currentWeapon.get(), catalogue.Gun(armed));
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const game::WeaponPlayer* gun = catalogue.Gun(i);
         ASSERT_TRUE(gun) << i;
-        EXPECT_EQ(gun->weaponID, static_cast<int>(i)) << "the sound id is the catalogue position";
-        EXPECT_EQ(gun->object().activeSelf(), static_cast<int>(i) == armed) << i;
+        EXPECT_EQ(gun->weaponID, i) << "the sound id is the catalogue position";
+        EXPECT_EQ(gun->object().activeSelf(), i == armed) << i;
     }
     EXPECT_EQ(shooter->currentWeapon->transform().parent(), shooter->rightHand.get());
     ASSERT_TRUE(shooter->gunMuzzle);
@@ -101,6 +108,81 @@ TEST(ShootScene, TheFirstShotLeavesFromTheShootingPosesMuzzle) {
     EXPECT_EQ(engine.time().frameCount, pressed + 2) << "the first frame of SHOOTING";
     EXPECT_NEAR(glm::distance(first->initPos, leanedOut), 0, 2e-3f) << "from the cover pose: "
                                                                      << glm::distance(first->initPos, inCover);
+}
+
+}  // namespace
+
+namespace {
+
+const platform::UiElement* ElementOf(const std::vector<platform::UiElement>& all, const platform::SceneObject* o) {
+    for (const platform::UiElement& e : all)
+        if (e.object == o) return &e;
+    return nullptr;
+}
+
+bool Contains(const platform::ScreenRect& r, platform::Vec2 p) {
+    return p.x >= r.x && p.x <= r.right() && p.y >= r.y && p.y <= r.bottom();
+}
+
+// The avatar's own bars belong to the HUD, not to the world beside the camera: the slow gun's
+// reload ring circles the crosshair and fills as the countdown runs, and the helmet-and-shield
+// bar sits whole on the screen over the health bar, clear of the crosshair.
+TEST(ShootScene, TheAvatarsRingCirclesTheCrosshairAndItsBarsSitInTheHud) {
+    platform::EngineConfig config;
+    config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+    platform::Engine engine(config);
+    ASSERT_TRUE(engine.loadSceneNow("main")) << engine.lastError();
+    auto pointer = std::make_unique<platform::ScriptedInput>();
+    platform::ScriptedInput& finger = *pointer;
+    engine.service<platform::Input>().setBackend(std::move(pointer));
+    engine.step();
+    game::GameManager& gm = *game::GameManager::instance;
+    gm.uiManager->ShowStartMenu(false);
+    gm.SetState(game::GAME_STATE::COVER);
+    platform::SceneObject* avatar = engine.scene().findByName("Player");
+    auto* shooter = avatar->getComponent<game::ShootController>();
+    shooter->Init(4);  // the slow sniper rifle
+    ASSERT_TRUE(shooter->currentWeapon && shooter->currentWeapon->IsSlowGun());
+    ASSERT_TRUE(shooter->reloadBar && shooter->reloadBar->cirBar);
+    const platform::Image& fill = *shooter->reloadBar->cirBar;
+    EXPECT_EQ(fill.fillMethod, platform::FillMethod::Radial);
+    EXPECT_TRUE(engine.service<platform::UiSystem>().textureSize(fill.sprite)) << "a ring picture: " << fill.sprite;
+
+    finger.press(engine.time().now, {540, 1500});
+    engine.runFor(0.3);
+    ASSERT_TRUE(shooter->reloadBar->object().activeInHierarchy());
+    const float early = fill.fillAmount();
+    engine.runFor(0.4);
+    const float later = fill.fillAmount();
+    EXPECT_GT(early, 0.1f);
+    EXPECT_GT(later, early + 0.3f) << "it fills as the reload runs";
+
+    auto& ui = engine.service<platform::UiSystem>();
+    const platform::Vec2 centre{ui.screenWidth() / 2.0f, ui.screenHeight() / 2.0f};
+    std::vector<platform::UiElement> all = ui.elements();
+    const platform::UiElement* ring = ElementOf(all, &fill.object());
+    ASSERT_NE(ring, nullptr) << "the ring is drawn by the HUD's canvas";
+    EXPECT_NEAR(ring->screenRect.x + ring->screenRect.w / 2, centre.x, 1.0f);
+    EXPECT_NEAR(ring->screenRect.y + ring->screenRect.h / 2, centre.y, 1.0f);
+
+    avatar->getComponent<game::Player>()->GetHat();
+    avatar->getComponent<game::Player>()->GetShield();
+    all = ui.elements();
+    const auto* player = avatar->getComponent<game::Player>();
+    const platform::UiElement* bar = ElementOf(all, &player->shieldBar->object());
+    const platform::UiElement* health = ElementOf(all, &gm.uiManager->gameMenu->playHPFill->object());
+    ASSERT_NE(bar, nullptr) << "the helmet-and-shield bar is drawn by the HUD's canvas";
+    ASSERT_NE(health, nullptr);
+    for (const platform::SceneObject* part : {&player->shieldBar->object(), &player->shieldBar->greenBar->object(),
+                                               &player->shieldBar->redBar->object(), &player->shieldBar->hatIcon->object()}) {
+        const platform::UiElement* e = ElementOf(all, part);
+        ASSERT_NE(e, nullptr) << part->name();
+        EXPECT_GE(e->screenRect.x, 0) << part->name();
+        EXPECT_LE(e->screenRect.right(), ui.screenWidth()) << part->name();
+        EXPECT_FALSE(Contains(e->screenRect, centre)) << part->name() << " covers the crosshair";
+    }
+    EXPECT_LE(bar->screenRect.bottom(), health->screenRect.y) << "over the health bar";
+    EXPECT_GT(bar->screenRect.y, centre.y) << "in the lower half, by the health bar";
 }
 
 }  // namespace

@@ -104,16 +104,14 @@ inline const char* kGameObjects = R"([
      {"id": "wave2", "name": "Wave2", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}, {"maxHP": 10}, {"maxHP": 10}]}]},
      {"id": "wave3", "name": "Wave3", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}]}]}]},
   {"id": "player", "name": "Player", "components": [
-     {"type": "ShootController", "weaponsResource": ["#gun0/WeaponPlayer", "#gun1/WeaponPlayer", "#gun2/WeaponPlayer",
-                                                     "#gun3/WeaponPlayer", "#gun4/WeaponPlayer", "#gun5/WeaponPlayer"],
-      "rightHand": "#hand"},
+     {"type": "ShootController", "catalogue": "#gunCatalogue/GunCatalogue", "rightHand": "#hand"},
      {"type": "Animator"}, {"type": "AnimatorController", "animator": "#player/Animator"}, {"type": "NavAgent"},
      {"type": "Player", "shootController": "#player/ShootController", "shieldBar": "#shieldBar/PlayerHealthBar",
       "animatorController": "#player/AnimatorController", "nav": "#player/NavAgent"}],
    "children": [
      {"id": "gun0", "name": "Gun0", "components": [{"type": "WeaponPlayer", "weaponID": 0, "shootRate": 1, "weaponIcon": "sprites/gun0"}]},
      {"id": "gun1", "name": "Gun1", "components": [{"type": "WeaponPlayer", "weaponID": 1, "shootRate": 0.75, "damage": 20, "weaponIcon": "sprites/gun1",
-                                                                    "description": "连发步枪"}]},
+                                                                    "descriptionTextKey": "gun.carbine.about"}]},
      {"id": "gun2", "name": "Gun2", "components": [{"type": "WeaponPlayer", "weaponID": 2, "shootRate": 1, "weaponIcon": "sprites/gun2"}]},
      {"id": "gun3", "name": "Gun3", "components": [{"type": "WeaponPlayer", "weaponID": 3, "shootRate": 1, "weaponIcon": "sprites/gun3"}]},
      {"id": "gun4", "name": "Gun4", "components": [{"type": "WeaponPlayer", "weaponID": 4, "shootRate": 1, "weaponIcon": "sprites/gun4"}]},
@@ -124,7 +122,10 @@ inline const char* kGameObjects = R"([
         {"id": "hatFill", "name": "HatFill", "active": false, "components": [{"type": "Image"}]},
         {"id": "shieldFill", "name": "ShieldFill", "active": false, "components": [{"type": "Image"}]},
         {"id": "hatIcon", "name": "HatIcon", "active": false, "components": [{"type": "Image"}]}]},
-     {"id": "hand", "name": "RightHand"}]}
+     {"id": "hand", "name": "RightHand"}]},
+  {"id": "gunCatalogue", "name": "GunCatalogue", "components": [
+     {"type": "GunCatalogue", "guns": ["#gun0/WeaponPlayer", "#gun1/WeaponPlayer", "#gun2/WeaponPlayer",
+                                      "#gun3/WeaponPlayer", "#gun4/WeaponPlayer", "#gun5/WeaponPlayer"]}]}
 ])";
 
 // The main scene's own UI blocks: the root objects named "Canvas" and "AudioManager".
@@ -146,6 +147,8 @@ protected:
                    std::to_string(::getpid()));  // other checkouts may run the same test at the same time
         std::filesystem::remove_all(assets_);
         std::filesystem::create_directories(assets_ / "scenes");
+        // The game's own tables of texts.
+        std::filesystem::copy(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "texts", assets_ / "texts");
         // The HUD's bonus effects are templates of the real assets.
         std::filesystem::create_directories(assets_ / "templates");
         std::filesystem::copy(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "templates" / "effects",

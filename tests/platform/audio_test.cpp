@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/audio/SpatialMix.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,6 +18,17 @@
 using namespace platform;
 
 namespace {
+
+// The engine's own sounds for these tests, none of them the game's.
+NamedSounds testSounds() {
+    using namespace synth;
+    return {{"test_boom", {0.5f, {Rumble{1, 1, 0.2f}}}},
+            {"test_chime", {0.3f, {Partial{1, 880, 0.1f}}}},
+            {"test_buzz", {0.2f, {Note{220, 0, 0.2f, 1, true}}}},
+            {"test_shot", {0.2f, {NoiseBurst{2, 1, 0.03f, 0.5f}, Thump{1, 150, 50, 0.05f}}}},
+            {"test_tick", {0.05f, {Hum{1, 1500}}}}};
+}
+RIDGELINE_SOUNDS(testSounds);
 
 AudioSource& source(SceneObject& o, const std::string& clip, float volume = 1) {
     auto& s = o.addComponent<AudioSource>();
@@ -37,12 +49,12 @@ TEST(AudioPlays, CountedPerClipWhateverPlaysThem) {
     Audio& audio = engine.service<Audio>();
     EXPECT_EQ(audio.backend().name(), "null") << "headless engines stay silent";
     SceneObject& manager = engine.scene().createObject("AudioManager");
-    AudioSource& bomb = source(manager, "explosion");
-    AudioSource& win = source(manager, "victory");
+    AudioSource& bomb = source(manager, "test_boom");
+    AudioSource& win = source(manager, "test_chime");
     bomb.play();
     bomb.play();
     win.play();
-    audio.playClipAtPoint("gun_jeep", {0, 0, 5}, 5);
+    audio.playClipAtPoint("test_shot", {0, 0, 5}, 5);
     audio.play("nonsense");
     audio.play("nonsense");
     audio.play("");
@@ -51,14 +63,14 @@ TEST(AudioPlays, CountedPerClipWhateverPlaysThem) {
     manager.setActive(false);
     win.play();
 
-    EXPECT_EQ(audio.playCount("explosion"), 2);
-    EXPECT_EQ(audio.playCount("victory"), 1);
-    EXPECT_EQ(audio.playCount("gun_jeep"), 1);
-    EXPECT_EQ(audio.playCount("defeat"), 0);
+    EXPECT_EQ(audio.playCount("test_boom"), 2);
+    EXPECT_EQ(audio.playCount("test_chime"), 1);
+    EXPECT_EQ(audio.playCount("test_shot"), 1);
+    EXPECT_EQ(audio.playCount("test_buzz"), 0);
     EXPECT_EQ(audio.playCount("nonsense"), 0);
     EXPECT_EQ(audio.totalPlays(), 4);
     ASSERT_EQ(nullBackend(engine).plays().size(), 4u);
-    EXPECT_EQ(nullBackend(engine).plays()[0].clip, "explosion");
+    EXPECT_EQ(nullBackend(engine).plays()[0].clip, "test_boom");
     EXPECT_EQ(log.lines().size(), 1u) << "an unknown sound is reported once";
     EXPECT_TRUE(log.contains("nonsense"));
 }
@@ -67,8 +79,8 @@ TEST(AudioPlays, SilentBackendKeepsOnlyTheLatestPlays) {
     Engine engine;
     Audio& audio = engine.service<Audio>();
     const int many = static_cast<int>(NullAudioBackend::kKept) + 40;
-    for (int i = 0; i < many; ++i) audio.play(i % 2 ? "explosion" : "victory", 0.5f);
-    audio.play("explosion", 0.25f);
+    for (int i = 0; i < many; ++i) audio.play(i % 2 ? "test_boom" : "test_chime", 0.5f);
+    audio.play("test_boom", 0.25f);
     EXPECT_EQ(audio.totalPlays(), many + 1) << "every play counts";
     const auto& kept = nullBackend(engine).plays();
     EXPECT_EQ(kept.size(), NullAudioBackend::kKept) << "a long run keeps no more than this";
@@ -98,7 +110,7 @@ TEST(AudioSpatial, FallOffAndPanFollowTheListener) {
     audio.setListener(&camera.transform());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        audio.playClipAtPoint("gun_jeep", c.source, c.volume);
+        audio.playClipAtPoint("test_shot", c.source, c.volume);
         const PlayRequest& r = nullBackend(engine).plays().back();
         EXPECT_NEAR(r.gain, c.gain, 1e-5f);
         EXPECT_NEAR(r.pan, c.pan, 1e-5f);
@@ -108,7 +120,7 @@ TEST(AudioSpatial, FallOffAndPanFollowTheListener) {
     engine.destroy(camera);
     engine.step();
     EXPECT_EQ(audio.listener(), nullptr);
-    audio.playClipAtPoint("gun_jeep", {0, 1, -10}, 0.7f);
+    audio.playClipAtPoint("test_shot", {0, 1, -10}, 0.7f);
     EXPECT_FLOAT_EQ(nullBackend(engine).plays().back().gain, 0.7f);
     EXPECT_FLOAT_EQ(nullBackend(engine).plays().back().pan, 0);
 }
@@ -127,19 +139,19 @@ TEST(AudioFiles, SoundNamesAreCheckedAtLoad) {
     const auto scene = [](const std::string& clip) {
         return R"({"objects": [{"id": "a", "components": [{"type": "AudioSource", "clip": )" + clip + R"(, "volume": 0.5}]}]})";
     };
-    EXPECT_FALSE(engine.loader().compileText(scene("\"gun_pistole\""), "audio-fixture", true, &error));
-    EXPECT_NE(error.find("gun_pistole"), std::string::npos) << error;
-    EXPECT_NE(error.find("gun_pistol,"), std::string::npos) << "the message lists the names: " << error;
+    EXPECT_FALSE(engine.loader().compileText(scene("\"test_shott\""), "audio-fixture", true, &error));
+    EXPECT_NE(error.find("test_shott"), std::string::npos) << error;
+    EXPECT_NE(error.find("test_shot,"), std::string::npos) << "the message lists the names: " << error;
     EXPECT_FALSE(engine.loader().compileText(scene("3"), "audio-fixture", true, &error));
 
-    auto t = engine.loader().compileText(scene("\"supply\""), "audio-fixture", true, &error);
+    auto t = engine.loader().compileText(scene("\"test_chime\""), "audio-fixture", true, &error);
     ASSERT_TRUE(t) << error;
     AudioSource* s = engine.instantiate(*t)->getComponent<AudioSource>();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->clip.name, "supply");
+    EXPECT_EQ(s->clip.name, "test_chime");
     EXPECT_FLOAT_EQ(s->volume, 0.5f);
     s->play();
-    EXPECT_EQ(engine.service<Audio>().playCount("supply"), 1);
+    EXPECT_EQ(engine.service<Audio>().playCount("test_chime"), 1);
 }
 
 TEST(AudioDevice, NoDeviceMeansOneLineAndSilenceNeverAFailure) {
@@ -153,8 +165,8 @@ TEST(AudioDevice, NoDeviceMeansOneLineAndSilenceNeverAFailure) {
         auto backend = SdlAudioBackend::open(log);
         ASSERT_NE(backend, nullptr);
         EXPECT_EQ(backend->driver(), "dummy");
-        backend->play({"explosion", 1, 0});
-        backend->play({"victory", 3, -1});
+        backend->play({"test_boom", 1, 0});
+        backend->play({"test_chime", 3, -1});
         backend->play({"nonsense", 1, 0});
     }
     if (old) {
@@ -173,6 +185,6 @@ TEST(AudioDevice, WindowedEnginesUseTheMixer) {
     CaptureLog log(engine.log());
     Audio& audio = engine.service<Audio>();
     EXPECT_EQ(audio.backend().name(), "sdl");
-    audio.play("click");
-    EXPECT_EQ(audio.playCount("click"), 1);
+    audio.play("test_tick");
+    EXPECT_EQ(audio.playCount("test_tick"), 1);
 }

@@ -170,5 +170,53 @@ TEST(NavCrowdWalk, OffMeshTargetsSnapAndOffMeshAgentsAreRefused) {
     EXPECT_NEAR(crowd.position(a).x, crowd.target(a)->x, 0.1f);
 }
 
+// Two 20 x 8 m floors with a 4 m gap between them along z.
+NavGeometry twoIslands() {
+    NavGeometry g;
+    g.addGroundBox({{0, -0.5f, -6}, kNoTurn}, {10, 0.5f, 4});
+    g.addGroundBox({{0, -0.5f, 6}, kNoTurn}, {10, 0.5f, 4});
+    return g;
+}
+
+TEST(NavCrowdWalk, AStillAgentWithoutATargetIsNotPushedByOneWalkingThroughIt) {
+    const NavMesh mesh = bake(floorWithWall(false));
+    NavCrowd crowd(mesh);
+    const int still = crowd.add({0, 0, 0}, {});
+    const int walker = crowd.add({-5, 0, 0}, {});
+    ASSERT_GE(still, 0);
+    ASSERT_GE(walker, 0);
+    const Vec3 at = crowd.position(still);
+    ASSERT_TRUE(crowd.setTarget(walker, {5, 0, 0}));
+    walk(crowd, 5);
+    EXPECT_GT(crowd.position(walker).x, 0.5f) << "it got past";
+    EXPECT_EQ(crowd.position(still), at);
+    EXPECT_EQ(crowd.velocity(still), Vec3(0.f));
+
+    // Given a target of its own it walks again.
+    ASSERT_TRUE(crowd.setTarget(still, {0, 0, 5}));
+    walk(crowd, 1);
+    EXPECT_GT(crowd.position(still).z, 1.f);
+}
+
+TEST(NavCrowdWalk, ATeleportStartsAFreshPathToTheSameTarget) {
+    const NavMesh mesh = bake(twoIslands());
+    NavCrowd crowd(mesh);
+    const int a = crowd.add({0, 0, -6}, {});
+    ASSERT_GE(a, 0);
+    ASSERT_TRUE(crowd.setTarget(a, {0, 0, 6}));
+    walk(crowd, 0.5f);
+    EXPECT_TRUE(crowd.partialPath(a)) << "the other floor cannot be reached from this one";
+    const Vec3 target = *crowd.target(a);
+
+    ASSERT_TRUE(crowd.teleport(a, {3, 0, 5}));
+    EXPECT_FALSE(crowd.partialPath(a));
+    EXPECT_EQ(crowd.velocity(a), Vec3(0.f));
+    ASSERT_TRUE(crowd.target(a));
+    EXPECT_LT(glm::length(*crowd.target(a) - target), 1e-3f);
+    walk(crowd, 3);
+    EXPECT_FALSE(crowd.partialPath(a));
+    EXPECT_LT(glm::length(crowd.position(a) - target), 0.1f) << "on the target's floor now";
+}
+
 }  // namespace
 }  // namespace platform

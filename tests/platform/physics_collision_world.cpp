@@ -202,6 +202,46 @@ TEST(PhysicsCollisionWorld, LongTriggerCrossesAThinWallAtEveryPhase) {
     }
 }
 
+// Triggers are kept apart from the solid bodies: switching a body between the two, changing a
+// trigger's layer, and two fast triggers crossing each other must look as before to every query.
+TEST(PhysicsCollisionWorld, TriggersAndSolidsSwitchAndMeetEachOther) {
+    CollisionWorld world;
+    BodyDesc zone = boxAt({0, 0, 5}, {1, 1, 1}, 1u << 2);
+    zone.trigger = true;
+    const BodyId id = world.add(zone);
+    const QueryFilter allLayers{~0u, true};
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, allLayers)->body, id);
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {1u << 0, true})) << "masked out by its layer";
+    world.setLayerBits(id, 1u << 0);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {1u << 0, true})->body, id) << "found on its new layer";
+    world.setTrigger(id, false);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, {1u << 0, false})->body, id) << "now solid";
+    std::vector<BodyHit> found;
+    world.overlapSphere({0, 0, 5}, 0.5f, {~0u, false}, found);
+    ASSERT_EQ(found.size(), 1u);
+    world.setTrigger(id, true);
+    world.overlapSphere({0, 0, 5}, 0.5f, {~0u, false}, found);
+    EXPECT_TRUE(found.empty()) << "a trigger again, left out";
+    world.overlapSphere({0, 0, 5}, 0.5f, allLayers, found);
+    ASSERT_EQ(found.size(), 1u);
+    world.remove(id);
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100, allLayers));
+
+    // Two small fast triggers flying through each other between two passes, and one flying past.
+    const BodyId a = world.add(bulletAt({-0.5f, 0, 20}));
+    const BodyId b = world.add(bulletAt({0.5f, 0, 20}));
+    const BodyId past = world.add(bulletAt({0.5f, 1, 20}));
+    std::vector<BodyPair> touching;
+    world.findTriggerTouches(touching);
+    EXPECT_TRUE(touching.empty());
+    world.setPose(a, {{0.5f, 0, 20}, glm::identity<glm::quat>()});
+    world.setPose(b, {{-0.5f, 0, 20}, glm::identity<glm::quat>()});
+    world.setPose(past, {{-0.5f, 1, 20}, glm::identity<glm::quat>()});
+    world.findTriggerTouches(touching);
+    const std::vector<BodyPair> crossed{{a, b}};
+    EXPECT_EQ(touching, crossed);
+}
+
 TEST(PhysicsCollisionWorld, TouchesNeedPenetrationAndSkipTheSameOwner) {
     CollisionWorld world;
     int ownerA = 0;

@@ -308,6 +308,8 @@ TEST(ModelAttach, TheAttachedObjectFollowsItsAnimatedNode) {
     const int tip = m.findNode("tip");
     for (const float step : {0.25f, 0.25f, 0.5f, 0.5f}) {
         f.seconds(step);
+        // Headless the point is worked out when asked for, as the last late update left the pose.
+        ModelAttach::settleAbove(f.gun->transform());
         const Vec3 local = origin(sampleNodeMatrix(m, f.model->poseSample(), tip));
         expectNear(f.gun->transform().localPosition(), local, "local at " + std::to_string(f.animator->timeInState()));
         expectNear(f.gun->transform().position(), Vec3(f.root->transform().worldMatrix() * glm::vec4(local, 1)), "world");
@@ -317,6 +319,7 @@ TEST(ModelAttach, TheAttachedObjectFollowsItsAnimatedNode) {
     expectNear(f.gun->transform().position(), {3, 1, 5}, "bend held at its end");
     const std::uint64_t still = f.gun->transform().version();
     f.seconds(0.1f);
+    ModelAttach::settleAbove(f.gun->transform());
     EXPECT_EQ(f.gun->transform().version(), still) << "a pose that holds still leaves the point alone";
 
     f.animator->crossFade("spin", 0);

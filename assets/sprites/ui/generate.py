@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the HUD's and screens' small sprites (coin, enemy mark, health cross, coin burst, the
-crosshair and its colour over an enemy) as PNG
+crosshair and its colour over an enemy, the reload ring, the helmet) as PNG
 files next to this script. Run it again after changing a shape; the output is deterministic."""
 import math
 import os
@@ -100,6 +100,25 @@ def crosshair(colour):
     return pixel
 
 
+def ring(u, v):
+    """A white band round an open middle: the reload ring, tinted and filled part-way by the HUD,
+    so the crosshair inside it stays clear."""
+    d = math.hypot(u - 0.5, v - 0.5)
+    if 0.40 < d < 0.48:
+        return (1, 1, 1, 1)
+    return NONE
+
+
+def helmet(u, v):
+    """A helmet seen from the side: a dome on a brim, for the helmet-and-shield bar."""
+    dome = v < 0.66 and math.hypot((u - 0.5) / 0.40, (v - 0.66) / 0.46) < 1
+    brim = 0.62 < v < 0.76 and 0.06 < u < 0.94
+    strap = 0.74 < v < 0.86 and abs(u - 0.62) < 0.06
+    if dome or brim or strap:
+        return (0.90, 0.85, 0.66, 1)
+    return NONE
+
+
 if __name__ == "__main__":
     write_png("coin", 64, coin)
     write_png("enemy", 64, enemy)
@@ -107,3 +126,5 @@ if __name__ == "__main__":
     write_png("burst", 128, burst)
     write_png("crosshair", 40, crosshair((0.96, 0.96, 0.92, 1)))
     write_png("crosshair-enemy", 40, crosshair((1.0, 0.22, 0.18, 1)))
+    write_png("ring", 128, ring)
+    write_png("helmet", 64, helmet)

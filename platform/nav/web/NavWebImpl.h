@@ -30,13 +30,15 @@ void ridgeline_crowd_remove(int crowd, int agent);
 void ridgeline_crowd_set_params(int crowd, int agent, const float* params);
 int ridgeline_crowd_request_target(int crowd, int agent, unsigned ref, const float* position);
 void ridgeline_crowd_reset_target(int crowd, int agent);
-// Halts: no target and no velocity left.
+// No velocity left.
 void ridgeline_crowd_halt(int crowd, int agent);
-// Moves the agent to the snapped point, as adding it there would, and asks for its old target again.
-void ridgeline_crowd_teleport(int crowd, int agent, unsigned ref, const float* position);
+// The fresh path state that adding the agent at the snapped point gives, in place.
+void ridgeline_crowd_place(int crowd, int agent, unsigned ref, const float* position);
+void ridgeline_crowd_set_active(int crowd, int agent, int active);
 void ridgeline_crowd_update(int crowd, float dt);
-// 0 for a slot not in use; else fills `out`: state, target state, position (3), velocity (3),
-// target (3), corner count, the last corner's flags, then the corners (3 each, up to maxCorners).
+// 0 for a slot not in use; else fills `out`: state, target state, partial path (0 or 1),
+// position (3), velocity (3), target (3), the target's polygon (its 32 bits), corner count, the
+// last corner's flags, then the corners (3 each, up to maxCorners).
 int ridgeline_crowd_agent(int crowd, int agent, float* out, int maxCorners);
 }
 

@@ -51,12 +51,11 @@ ShadowView shadowViewOf(const Camera& cam, int w, int h) {
 
 }  // namespace
 
-std::unique_ptr<Renderer::Backend> Renderer::Backend::open(const RenderConfig& config, Engine& engine,
-                                                           std::string* error) {
+std::unique_ptr<Renderer::Backend> GlBackend::open(const RenderConfig& config, Engine& engine, std::string* error) {
     // The font first: without Chinese glyphs the game's labels would be boxes, so refuse early.
     const auto font = locateFont(config.fontPattern, U'\u4E2D', error);
     if (!font) return nullptr;
-    std::unique_ptr<Backend> b(new Backend());
+    std::unique_ptr<GlBackend> b(new GlBackend());
     b->text_ = TextRasterizer::open(*font, error);
     if (!b->text_) return nullptr;
     b->window_ = gl::GlWindow::open(config, error);
@@ -73,7 +72,7 @@ std::unique_ptr<Renderer::Backend> Renderer::Backend::open(const RenderConfig& c
     return b;
 }
 
-bool Renderer::Backend::pollEvents(Engine& /*engine*/) {
+bool GlBackend::pollEvents(Engine& /*engine*/) {
     bool quit = window_->lost();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -98,7 +97,7 @@ bool Renderer::Backend::pollEvents(Engine& /*engine*/) {
     return quit || window_->lost();
 }
 
-bool Renderer::Backend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+bool GlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     const int w = width(), h = height();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     glFinish();
@@ -107,7 +106,7 @@ bool Renderer::Backend::saveScreenshot(const std::filesystem::path& file, std::s
     return writePng(file, w, h, pixels, true, error);
 }
 
-FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer) {
+FrameStats GlBackend::drawFrame(Engine& engine, const Renderer& renderer) {
     FrameStats stats;
     const EnvironmentSettings& env = renderer.environment();
     const Screen& area = engine.screen();
@@ -166,7 +165,7 @@ FrameStats Renderer::Backend::drawFrame(Engine& engine, const Renderer& renderer
     return stats;
 }
 
-void Renderer::Backend::drawWorld(Engine& engine, const Renderer& renderer, const SunShadow& shadow, FrameStats& stats) {
+void GlBackend::drawWorld(Engine& engine, const Renderer& renderer, const SunShadow& shadow, FrameStats& stats) {
     const gl::View view = viewOf(*renderer.mainCamera(), engine.screen().width, engine.screen().height);
     const EnvironmentSettings& env = renderer.environment();
     const Vec3 sun = renderer.sunDirection();
@@ -179,7 +178,7 @@ void Renderer::Backend::drawWorld(Engine& engine, const Renderer& renderer, cons
     stats.particles = scene_->drawParticles(view, renderer.particleEffects());
 }
 
-void Renderer::Backend::drawWorldPanels(const Renderer& renderer, const gl::View& view) {
+void GlBackend::drawWorldPanels(const Renderer& renderer, const gl::View& view) {
     const Camera* cam = renderer.mainCamera();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -194,7 +193,7 @@ void Renderer::Backend::drawWorldPanels(const Renderer& renderer, const gl::View
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Backend::drawCanvases(Engine& engine) {
+void GlBackend::drawCanvases(Engine& engine) {
     UiSystem* ui = engine.findService<UiSystem>();
     if (!ui) return;
     const float w = static_cast<float>(engine.screen().width), h = static_cast<float>(engine.screen().height);

@@ -1,5 +1,5 @@
 // The window backend of the renderer: the GL ES 3 window, the font, the caches and the passes
-// of a frame. Only Renderer.cpp and the render code include this.
+// of a frame. Only the window side includes this.
 #pragma once
 
 #include <filesystem>
@@ -17,21 +17,20 @@
 
 namespace platform {
 
-class Renderer::Backend {
+class GlBackend final : public Renderer::Backend {
 public:
-    static std::unique_ptr<Backend> open(const RenderConfig& config, Engine& engine, std::string* error);
+    static std::unique_ptr<Renderer::Backend> open(const RenderConfig& config, Engine& engine, std::string* error);
 
-    // The whole drawable, bars included.
-    int width() const { return window_->width(); }
-    int height() const { return window_->height(); }
-    bool pollEvents(Engine& engine);
-    bool active() const { return shown_ && focused_; }
-    void present() { window_->swap(); }
-    bool saveScreenshot(const std::filesystem::path& file, std::string* error);
-    FrameStats drawFrame(Engine& engine, const Renderer& renderer);
+    int width() const override { return window_->width(); }
+    int height() const override { return window_->height(); }
+    bool pollEvents(Engine& engine) override;
+    bool active() const override { return shown_ && focused_; }
+    void present() override { window_->swap(); }
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error) override;
+    FrameStats drawFrame(Engine& engine, const Renderer& renderer) override;
 
 private:
-    Backend() = default;
+    GlBackend() = default;
     void drawWorld(Engine& engine, const Renderer& renderer, const SunShadow& shadow, FrameStats& stats);
     void drawWorldPanels(const Renderer& renderer, const gl::View& view);
     void drawCanvases(Engine& engine);

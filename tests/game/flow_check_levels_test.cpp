@@ -212,7 +212,7 @@ TEST(FlowCheckLevels, AGunCatalogueMissingOrListingAGunTwiceIsRefused) {
             {"type": "GunCatalogue", "guns": )" + guns + R"(}], "children": [
             {"id": "a", "components": [{"type": "WeaponPlayer"}]}, {"id": "b", "components": [{"type": "WeaponPlayer", "weaponID": 1}]}]}]})";
     };
-    const std::string armed = R"({"type": "ShootController", "catalogue": "#p/GunCatalogue"})";
+    const std::string armed = R"({"type": "ShootController", "catalogue": "#p/GunCatalogue", "rightHand": "#p"})";
     assets.write("scenes/Twice", scene(armed, R"(["#a/WeaponPlayer", "#b/WeaponPlayer", "#a/WeaponPlayer"])"));
     assets.write("scenes/Unarmed", scene(R"({"type": "ShootController"})", R"(["#a/WeaponPlayer"])"));
     assets.write("scenes/Fine", scene(armed, R"(["#a/WeaponPlayer", "#b/WeaponPlayer"])"));

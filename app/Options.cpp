@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "game/trace/Trace.h"
+#include "game/ui/Language.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderScale.h"
 
@@ -171,6 +172,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--aim-sensitivity", o.aimSensitivity,
                    "Store direct aim's sensitivity in percent (10 to 400; 100 turns 90 degrees a screen width)")
         ->check(CLI::Range(10, 400));
+    cli.add_option("--lang", o.language, "Show the game in this language, over the settings screen's choice: zh or en");
     cli.add_option("--trace", o.traceFile, "Write one JSON line per game event to this file");
     std::string traceOnly;
     cli.add_option("--trace-only", traceOnly, "With --trace: write only events of these types (TYPE,TYPE,...)");
@@ -266,6 +268,15 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     }
     if (cli.count("--render-scale") && !parseRenderScale(renderScale, o))
         return refuse("--render-scale: expected a number from 0.25 to 1 or auto, got \"" + renderScale + "\"");
+    if (cli.count("--lang")) {
+        std::string known;
+        bool found = false;
+        for (const game::Language& l : game::kLanguages) {
+            known += (known.empty() ? "" : " or ") + std::string(l.name);
+            found = found || l.name == o.language;
+        }
+        if (!found) return refuse("--lang: expected " + known + ", got \"" + o.language + "\"");
+    }
     if (!aim.empty()) o.aimMode = aim == "direct" ? 2 : 1;
     o.autoplay = autoplay->count() > 0;
     o.humanBot = o.autoplay && botProfile == "human";

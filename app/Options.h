@@ -28,6 +28,7 @@ struct Options {
     std::optional<int> level;           // stored as "CurrentLevel" before start-up
     std::optional<int> aimMode;         // stored as "AimMode" before start-up: 1 fixed rate, 2 direct
     std::optional<int> aimSensitivity;  // stored as "AimSensitivity" (percent) before start-up
+    std::string language;               // shown instead of the stored choice (not stored); empty: the stored one
     std::filesystem::path traceFile;    // game events as JSON lines
     std::vector<std::string> traceOnly; // only these event types (all when empty)
     std::filesystem::path inputFile;    // timed pointer actions, or a recorded session, instead of the player's

@@ -11,6 +11,7 @@
 #include "game/flow/LevelChecker.h"
 #include "game/flow/LevelSurvey.h"
 #include "game/flow/SaveKeys.h"
+#include "game/ui/Language.h"
 #include "game/ui/SettingsMenu.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Device.h"
@@ -43,7 +44,10 @@ int checkLevels(const app::Options& o) {
     for (const auto& s : surveys)
         for (const auto& w : s.warnings) std::printf("warning: %s\n", w.line().c_str());
     if (problems.empty()) std::printf("levels: no problems\n");
-    return problems.empty() ? 0 : 2;
+    const auto texts = game::CheckTexts(o.assetsDir);
+    for (const auto& line : texts) std::printf("%s\n", line.c_str());
+    if (texts.empty()) std::printf("texts: no problems\n");
+    return problems.empty() && texts.empty() ? 0 : 2;
 }
 
 // The trace file, opened before anything that may log (the store's set-aside line, say); false
@@ -301,6 +305,7 @@ int main(int argc, char** argv) {
         engine.log().line(line);
     });
     if (!applyPlayOptions(engine, o, std::move(store), input)) return 2;
+    game::StartLanguage(engine, o.language);
     std::optional<platform::InputRecorder> recorder;
     if (!o.recordFile.empty()) recorder.emplace(engine, o.seed);
     std::optional<app::AutoplayRun> autoplay;

@@ -85,6 +85,9 @@ bool Autoplay::awaitingContinue() const {
 }
 
 platform::PointerSample Autoplay::sample(double now) {
+    // The bot only looks while it samples: every question it asks of the screen is answered
+    // from one walk of the UI.
+    const auto held = engine_.service<platform::UiSystem>().holdLayout();
     // A loss the bot means to buy back is not a result until the continue comes to an end.
     const bool holding =
         (continueOffered() && reachable(watch(controlPath(BotControl::Continue), now))) || awaitingContinue();
@@ -218,7 +221,7 @@ std::optional<ShopSight> Autoplay::lookAtShop(double now) {
     if (v.buyAt) v.price = readNumber(kShopPrice, now, 0);
     v.equipAt = reachable(watch(kShopEquip, now));
     if (const platform::SceneObject* o = v.equipAt ? watch(kShopEquipLabel, now) : nullptr)
-        if (const auto* label = o->getComponent<platform::Label>()) v.equipLabel = label->text;
+        if (const auto* label = o->getComponent<platform::Label>()) v.equipLabel = label->textKey;
     const platform::SceneObject* tip = watch(kShopTip, now);
     const auto* tipLabel = tip ? tip->getComponent<platform::Label>() : nullptr;
     v.tip = tipLabel && tipLabel->isActiveAndEnabled();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ui/TextKeys.h"
+
 namespace game {
 
 using platform::Vec2;
@@ -21,8 +23,8 @@ constexpr int kBarItem = 50;  // + the item's position
 // must not keep the bot in cover for ever.
 constexpr int kMostBarTaps = 12;
 constexpr int kLoadoutSize = 4;
-constexpr const char* kEquipLabel = "装备";  // the equip button of an owned gun not in the loadout
-constexpr const char* kEquippedLabel = "已装备";  // and of one in it
+constexpr std::string_view kEquipLabel = TextKeys::ShopEquip;  // the equip button of an owned gun not in the loadout
+constexpr std::string_view kEquippedLabel = TextKeys::ShopEquipped;  // and of one in it
 // The overshoot is over once the crosshair is this close to the point past the target; a finger
 // runs past by a few degrees at most, however far the sweep.
 constexpr float kOvershootReachedDegrees = 0.5f;

@@ -31,7 +31,7 @@ struct ShopSight {
     std::optional<platform::Vec2> buyAt;             // the buy button, when it shows
     int price = 0;                                   // the price on it
     std::optional<platform::Vec2> equipAt;           // the equip button, when it shows
-    std::string equipLabel;                          // its label
+    std::string equipLabel;                          // its label's text key: the same in every language
     bool tip = false;                                // the not-enough-coins tip shows
     std::optional<platform::Vec2> backAt;            // the back control
 };

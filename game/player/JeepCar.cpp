@@ -76,7 +76,7 @@ void JeepCar::ShootWeapon() {
             const Vec3 direction = ShotDirection(from, aim->point);
             const auto hit = physics.raycast(from, direction, kShotRange, shotMask);
             if (hit && &hit->collider->transform() != &transform()) {
-                DrawShoot(hit->point, hit->normal);
+                DrawShoot(hit->point, hit->normal, hit->collider);
                 info.emplace(hit->point, direction, damage, hit->collider, nullptr);
             }
         }
@@ -86,7 +86,7 @@ void JeepCar::ShootWeapon() {
     shotDecay = originalShotDecay;
 }
 
-void JeepCar::DrawShoot(Vec3 destination, Vec3 targetNormal) {
+void JeepCar::DrawShoot(Vec3 destination, Vec3 targetNormal, const platform::Collider* surface) {
     if (!bulletObj) return;
     const Vec3 from = FirePosition();
     platform::SceneObject* bullet =
@@ -100,6 +100,7 @@ void JeepCar::DrawShoot(Vec3 destination, Vec3 targetNormal) {
         return;
     }
     projectile->Init(from, destination, targetNormal);
+    if (surface) projectile->ArriveOn(*surface);
 }
 
 void JeepCar::Aim() {

@@ -37,7 +37,8 @@ public:
     // Called by the avatar at the start of a jeep level.
     void Init();
     void ShootWeapon();
-    void DrawShoot(platform::Vec3 destination, platform::Vec3 targetNormal);
+    // `surface`, the collider the shot reached, picks the mark its bullet leaves there.
+    void DrawShoot(platform::Vec3 destination, platform::Vec3 targetNormal, const platform::Collider* surface = nullptr);
     void ShotDecay();
     void Aim();
 

@@ -1,6 +1,7 @@
 // The player's visible bullet: straight flight, arrival once, the mark at the hit point.
 #include "game/player/Projectile.h"
 
+#include "game/player/HitSurface.h"
 #include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -16,6 +17,10 @@ void Projectile::Init(Vec3 _initPos, Vec3 _targetPos, Vec3 _normalPos) {
     normalPos = _normalPos;
     transform().setPosition(initPos);
     finishTarget = false;
+}
+
+void Projectile::ArriveOn(const platform::Collider& surface) {
+    if (platform::TemplateRef mark = HitSurface::MarkFor(surface)) bulleHole = std::move(mark);
 }
 
 void Projectile::onUpdate() {

@@ -7,6 +7,10 @@
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
+namespace platform {
+class Collider;
+}
+
 namespace game {
 
 class Projectile : public platform::Component {
@@ -26,6 +30,8 @@ public:
 
     // Called by the shooter right after it made and turned the copy.
     void Init(platform::Vec3 _initPos, platform::Vec3 _targetPos, platform::Vec3 _normalPos);
+    // The shot reached this collider: its HitSurface's mark, if it has one, replaces the bullet's.
+    void ArriveOn(const platform::Collider& surface);
     void PlaceBulletHole();
 
     void onUpdate() override;

@@ -19,6 +19,7 @@
 #include "platform/core/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ModelAttach.h"
 
 namespace game {
 
@@ -103,6 +104,7 @@ void ShootController::ShotDecay() {
 }
 
 Vec3 ShootController::MuzzlePosition() const {
+    if (rightHand) platform::ModelAttach::settleAbove(*rightHand);  // the gun in the hand as it is held now
     if (gunMuzzle) return gunMuzzle->position();
     return currentWeapon ? currentWeapon->transform().position() : transform().position();
 }
@@ -127,7 +129,7 @@ void ShootController::ShootWeapon() {
             const Vec3 direction = ShotDirection(muzzle, aim->point);
             const auto hit = physics.raycast(muzzle, direction, kShotRange, shotMask);
             if (hit && !IsOwnTransform(hit->collider->transform())) {
-                DrawShoot(hit->point, hit->normal);
+                DrawShoot(hit->point, hit->normal, hit->collider);
                 info.emplace(hit->point, direction, currentWeapon->damage, hit->collider, nullptr);
             }
         }
@@ -145,7 +147,7 @@ void ShootController::PlayShotSound() const {
         AudioManager::Play(audio->gunAudio[static_cast<std::size_t>(id)]);
 }
 
-void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
+void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal, const platform::Collider* surface) {
     if (!currentWeapon) return;
     currentWeapon->PlayMuzzleFx();
     if (!currentWeapon->bulletObj) return;
@@ -161,6 +163,7 @@ void ShootController::DrawShoot(Vec3 destination, Vec3 targetNormal) {
         return;
     }
     projectile->Init(muzzle, destination, targetNormal);
+    if (surface) projectile->ArriveOn(*surface);
 }
 
 void ShootController::describe(platform::Fields<ShootController>& f) {

@@ -55,7 +55,8 @@ public:
     // One shot.
     void ShootWeapon();
     // The muzzle flash and the visible bullet of one shot.
-    void DrawShoot(platform::Vec3 destination, platform::Vec3 targetNormal);
+    // `surface`, the collider the shot reached, picks the mark its bullet leaves there.
+    void DrawShoot(platform::Vec3 destination, platform::Vec3 targetNormal, const platform::Collider* surface = nullptr);
     // One step of the shot countdown.
     void ShotDecay();
 

@@ -48,7 +48,7 @@ void WeaponPlayer::describe(platform::Fields<WeaponPlayer>& f) {
     f.field("bulletObj", &WeaponPlayer::bulletObj);
     f.field("damage", &WeaponPlayer::damage);
     f.field("weaponIcon", &WeaponPlayer::weaponIcon);
-    f.field("description", &WeaponPlayer::description);
+    f.field("descriptionTextKey", &WeaponPlayer::descriptionTextKey);
 }
 
 RIDGELINE_COMPONENT(WeaponPlayer)

@@ -24,7 +24,7 @@ public:
     platform::TemplateRef bulletObj;            // the visible bullet, with a Projectile
     float damage = 0;
     std::string weaponIcon;                     // sprite resource of the weapon bar
-    std::string description;                    // what the gun is for, one line for the shop
+    std::string descriptionTextKey;             // what the gun is for, one line for the shop
 
     bool IsSlowGun() const { return shootRate <= kSlowGunRate; }
     // The muzzle point, or nullptr when the gun object lacks it.

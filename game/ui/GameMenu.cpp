@@ -13,20 +13,19 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/ShopMenu.h"
 #include "game/ui/SupplyManager.h"
+#include "game/ui/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
-std::string GameMenu::LevelTitle(int level) {
-    std::string title = "第";
-    title += std::to_string(level);
-    title += "关";
-    return title;
+void GameMenu::ShowLevelTitle(platform::Label& label, int level) {
+    label.engine().service<platform::Texts>().show(label, TextKeys::LevelTitle, {{"level", std::to_string(level)}});
 }
 
 void GameMenu::SetLevelText(int level) {
-    if (levelText) levelText->text = LevelTitle(level);
+    if (levelText) ShowLevelTitle(*levelText, level);
 }
 
 void GameMenu::SetCoinText(int coin) {

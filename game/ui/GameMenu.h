@@ -67,8 +67,8 @@ public:
 
     static void describe(platform::Fields<GameMenu>& f);
 
-    // "第" + level + "关".
-    static std::string LevelTitle(int level);
+    // The level's title ("第3关") on a label.
+    static void ShowLevelTitle(platform::Label& label, int level);
 
 private:
     void LoadSlotData();

@@ -21,7 +21,7 @@ void GameWin::onCreate() {
         reward += std::to_string(gm->levelData->reward);
         rewardCoinText->text = reward;
     }
-    if (gm && levelText) levelText->text = GameMenu::LevelTitle(gm->GetCurrentLevel());
+    if (gm && levelText) GameMenu::ShowLevelTitle(*levelText, gm->GetCurrentLevel());
     if (coinText) coinText->text = std::to_string(engine().store().get(SaveKeys::Coin));
     startRoutine(ShowCoinEffect());
 }

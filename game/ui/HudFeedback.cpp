@@ -12,7 +12,7 @@ void HudFeedback::ShowHitMarker() { Show(hitMarker, hitLeft_, hitMarkerSeconds);
 void HudFeedback::ShowHurtFlash() { Show(hurtFlash, hurtLeft_, hurtFlashSeconds); }
 
 void HudFeedback::ShowTitleCard(int level) {
-    if (titleText) titleText->text = GameMenu::LevelTitle(level);
+    if (titleText) GameMenu::ShowLevelTitle(*titleText, level);
     Show(titleCard, titleLeft_, titleCardSeconds);
 }
 

@@ -3,12 +3,13 @@
 
 #include "game/trace/EventBus.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
-void Notice::Show(const std::string& line) {
+void Notice::Show(const std::string& textKey) {
     if (!panel || seconds <= 0) return;
-    if (text) text->text = line;
+    if (text) engine().service<platform::Texts>().show(*text, textKey);
     panel->setActive(true);
     left_ = seconds;
 }
@@ -16,7 +17,7 @@ void Notice::Show(const std::string& line) {
 void Notice::onCreate() {
     listen<events::Bonus>(engine(), this, [this](const events::Bonus& e) {
         if (e.what != "refused" || !e.state) return;
-        Show(*e.state == "CLOSE" ? notWatchedText : noVideoText);
+        Show(*e.state == "CLOSE" ? notWatchedTextKey : noVideoTextKey);
     });
 }
 
@@ -31,8 +32,8 @@ void Notice::onUpdate() {
 void Notice::describe(platform::Fields<Notice>& f) {
     f.field("panel", &Notice::panel);
     f.field("text", &Notice::text);
-    f.field("noVideoText", &Notice::noVideoText);
-    f.field("notWatchedText", &Notice::notWatchedText);
+    f.field("noVideoTextKey", &Notice::noVideoTextKey);
+    f.field("notWatchedTextKey", &Notice::notWatchedTextKey);
     f.field("seconds", &Notice::seconds);
 }
 

@@ -14,11 +14,12 @@ class Notice : public platform::Component {
 public:
     platform::Ref<platform::SceneObject> panel;
     platform::Ref<platform::Label> text;
-    std::string noVideoText;      // the native side answered ERROR: no video to give
-    std::string notWatchedText;   // it answered CLOSE: the video was closed before its end
+    std::string noVideoTextKey;     // the native side answered ERROR: no video to give
+    std::string notWatchedTextKey;  // it answered CLOSE: the video was closed before its end
     float seconds = 3;
 
-    void Show(const std::string& line);
+    // Shows the text of this key.
+    void Show(const std::string& textKey);
 
     void onCreate() override;
     void onDestroy() override;

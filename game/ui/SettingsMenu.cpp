@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "game/flow/SaveKeys.h"
+#include "game/ui/Language.h"
+#include "game/ui/TextKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
@@ -15,10 +18,19 @@ namespace {
 
 constexpr int kAutoQuality = 1;
 
-std::string Percent(int percent) { return std::to_string(percent) + "%"; }
+void SetText(const platform::Ref<platform::Label>& label, std::string_view textKey,
+             std::vector<std::pair<std::string, std::string>> values = {}) {
+    if (label) label->engine().service<platform::Texts>().show(*label, textKey, std::move(values));
+}
 
-void SetText(const platform::Ref<platform::Label>& label, std::string text) {
-    if (label) label->text = std::move(text);
+void SetPercent(const platform::Ref<platform::Label>& label, int percent) {
+    SetText(label, TextKeys::Percent, {{"percent", std::to_string(percent)}});
+}
+
+std::vector<int> StoredLanguages() {
+    std::vector<int> stored;
+    for (const Language& l : kLanguages) stored.push_back(l.stored);
+    return stored;
 }
 
 }  // namespace
@@ -27,7 +39,7 @@ const SettingRow SettingsMenu::kSound{SaveKeys::SoundVolume, {101, 76, 51, 26, 1
 const SettingRow SettingsMenu::kAim{SaveKeys::AimMode, {0, 1, 2}, 0};
 const SettingRow SettingsMenu::kSensitivity{SaveKeys::AimSensitivity, {50, 75, 100, 150, 200}, 100};
 const SettingRow SettingsMenu::kQuality{SaveKeys::RenderQuality, {0, kAutoQuality, 100, 85, 70, 50}, 0};
-const SettingRow SettingsMenu::kLanguage{SaveKeys::Language, {1, 2}, 1};
+const SettingRow SettingsMenu::kLanguage{SaveKeys::Language, StoredLanguages(), kLanguages.front().stored};
 
 int SettingRow::Shown(int stored) const {
     if (stored == 0) return unchosen;
@@ -61,21 +73,34 @@ void SettingsMenu::Step(const SettingRow& row) {
     Refresh();
 }
 
+// From the language shown, which the command line may have chosen over the stored one.
+void SettingsMenu::NextLanguage() {
+    platform::Texts& texts = engine().service<platform::Texts>();
+    const auto shown = std::find_if(kLanguages.begin(), kLanguages.end(),
+                                    [&](const Language& l) { return l.name == texts.language(); });
+    const int next = kLanguage.Next(shown == kLanguages.end() ? 0 : shown->stored);
+    engine().store().set(kLanguage.key, next);
+    for (const Language& l : kLanguages)
+        if (l.stored == next) texts.setLanguage(l.name);
+    Refresh();
+}
+
 void SettingsMenu::Refresh() {
     const platform::SettingsStore& store = engine().store();
-    SetText(soundText, Percent(kSound.Shown(store.get(kSound.key)) - 1));
+    SetPercent(soundText, kSound.Shown(store.get(kSound.key)) - 1);
     switch (kAim.Shown(store.get(kAim.key))) {
-    case 1: SetText(aimText, "拖动转向"); break;
-    case 2: SetText(aimText, "跟随手指"); break;
-    default: SetText(aimText, "自动"); break;
+    case 1: SetText(aimText, TextKeys::AimDrag); break;
+    case 2: SetText(aimText, TextKeys::AimFollow); break;
+    default: SetText(aimText, TextKeys::Automatic); break;
     }
-    SetText(sensitivityText, Percent(kSensitivity.Shown(store.get(kSensitivity.key))));
+    SetPercent(sensitivityText, kSensitivity.Shown(store.get(kSensitivity.key)));
     switch (const int quality = kQuality.Shown(store.get(kQuality.key))) {
-    case 0: SetText(qualityText, "默认"); break;
-    case kAutoQuality: SetText(qualityText, "自动"); break;
-    default: SetText(qualityText, Percent(quality)); break;
+    case 0: SetText(qualityText, TextKeys::Default); break;
+    case kAutoQuality: SetText(qualityText, TextKeys::Automatic); break;
+    default: SetPercent(qualityText, quality); break;
     }
-    SetText(languageText, kLanguage.Shown(store.get(kLanguage.key)) == 2 ? "English" : "中文");
+    // Each table names its own language.
+    SetText(languageText, TextKeys::LanguageName);
 }
 
 void SettingsMenu::describe(platform::Fields<SettingsMenu>& f) {

@@ -59,7 +59,8 @@ public:
     void NextAim() { Step(kAim); }
     void NextSensitivity() { Step(kSensitivity); }
     void NextQuality() { Step(kQuality); }
-    void NextLanguage() { Step(kLanguage); }
+    // Shows the next language at once.
+    void NextLanguage();
 
     // The sound volume and render quality the store holds, applied to the running game (the
     // aim reads its keys as it turns). At start-up and after every change.

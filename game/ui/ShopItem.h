@@ -15,7 +15,7 @@ class ShopItem : public platform::Component {
 public:
     platform::Ref<platform::SceneObject> selectObject;  // highlight while selected
     platform::Ref<platform::Image> icon;                 // the gun's picture
-    platform::Ref<platform::Label> markText;             // its price, "已拥有" or "已装备"
+    platform::Ref<platform::Label> markText;             // its price, owned or equipped
     platform::Ref<platform::Label> statsText;            // damage a second and shots a second
     platform::Ref<platform::Label> descriptionText;      // the gun's own line
     int price = 0;                                       // in coins

@@ -11,9 +11,11 @@
 #include "game/player/WeaponPlayer.h"
 #include "game/trace/EventBus.h"
 #include "game/ui/ShopItem.h"
+#include "game/ui/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
@@ -57,22 +59,26 @@ bool ShopMenu::HasEquipped(int position) const {
     return position == 0 || (offer && offer->Equip() != 0);
 }
 
-std::string ShopMenu::MarkOf(int position) const {
+void ShopMenu::ShowMark(platform::Label& label, int position) const {
     const ShopItem* offer = OfferAt(position);
-    if (!offer) return {};
-    if (!Owns(position)) return std::to_string(offer->price) + " 金币";
-    return HasEquipped(position) ? kEquipped : kOwned;
+    const platform::Texts& texts = engine().service<platform::Texts>();
+    if (!offer)
+        texts.show(label, {});
+    else if (!Owns(position))
+        texts.show(label, TextKeys::ShopPrice, {{"price", std::to_string(offer->price)}});
+    else
+        texts.show(label, HasEquipped(position) ? TextKeys::ShopEquipped : TextKeys::ShopOwned);
 }
 
 void ShopMenu::ShowMarks() {
     for (std::size_t i = 0; i < itemList.size(); ++i)
         if (const ShopItem* offer = itemList[i].get(); offer && offer->markText) {
-            offer->markText->text = MarkOf(static_cast<int>(i));
+            ShowMark(*offer->markText, static_cast<int>(i));
             offer->markText->color = Owns(static_cast<int>(i)) ? ownedMarkColor : priceMarkColor;
         }
 }
 
-std::string ShopMenu::StatsLine(float damagePerSecond, float shotsPerSecond) {
+void ShopMenu::ShowStatsLine(platform::Label& label, float damagePerSecond, float shotsPerSecond) {
     // Whole shots a second show without a fraction; the others with one digit.
     const float tenths = std::round(shotsPerSecond * 10);
     char rate[32];
@@ -80,13 +86,18 @@ std::string ShopMenu::StatsLine(float damagePerSecond, float shotsPerSecond) {
         std::snprintf(rate, sizeof rate, "%d", static_cast<int>(tenths / 10));
     else
         std::snprintf(rate, sizeof rate, "%.1f", static_cast<double>(tenths / 10));
-    return "秒伤 " + std::to_string(static_cast<int>(std::lround(damagePerSecond))) + " · 射速 " + rate + "/秒";
+    label.engine().service<platform::Texts>().show(
+        label, TextKeys::ShopStats, {{"damage", std::to_string(std::lround(damagePerSecond))}, {"rate", rate}});
 }
 
-void ShopMenu::ShowEquipButton(const char* label) {
+void ShopMenu::SetEquipText(std::string_view textKey) {
+    if (equipText) engine().service<platform::Texts>().show(*equipText, textKey);
+}
+
+void ShopMenu::ShowEquipButton(std::string_view textKey) {
     SetShown(unlockBtn, false);
     SetShown(equipBtn, true);
-    SetText(equipText, label);
+    SetEquipText(textKey);
 }
 
 void ShopMenu::SelectGun(int index) {
@@ -101,7 +112,7 @@ void ShopMenu::SelectGun(int index) {
     currentGunIndex = index;
     SetShown(offer->selectObject, true);
     if (Owns(index)) {
-        ShowEquipButton(HasEquipped(index) ? kEquipped : kEquip);
+        ShowEquipButton(HasEquipped(index) ? TextKeys::ShopEquipped : TextKeys::ShopEquip);
     } else {
         SetShown(unlockBtn, true);
         SetShown(equipBtn, false);
@@ -144,7 +155,7 @@ void ShopMenu::UnlockGun() {
     }
     UpdateCoinText();
     // Buying does not equip.
-    ShowEquipButton(offer->Equip() != 0 ? kEquipped : kEquip);
+    ShowEquipButton(offer->Equip() != 0 ? TextKeys::ShopEquipped : TextKeys::ShopEquip);
     ShowMarks();
     TraceShop("buy");
 }
@@ -157,14 +168,14 @@ void ShopMenu::EquipGun() {
     SetShown(equipBtn, true);
     if (offer->Equip() != 0) {
         offer->SetEquip(0);
-        SetText(equipText, kEquip);
+        SetEquipText(TextKeys::ShopEquip);
         // The last filled key goes to 0 first, so the key past the shorter loadout holds 0.
         engine().store().set(SaveKeys::Slot(static_cast<int>(gunSlotData.size()) - 1), 0);
         const auto at = std::find(gunSlotData.begin(), gunSlotData.end(), offer->index);
         if (at != gunSlotData.end()) gunSlotData.erase(at);
     } else if (CheckRemainSlotGun() >= 1) {
         offer->SetEquip(1);
-        SetText(equipText, kEquipped);
+        SetEquipText(TextKeys::ShopEquipped);
         gunSlotData.push_back(offer->index);
     }
     UpdateGunSlotText();
@@ -180,10 +191,10 @@ void ShopMenu::ForceEquip() {
     SetShown(equipBtn, true);
     if (offer->Equip() != 0) {
         offer->SetEquip(1);
-        SetText(equipText, kEquipped);
+        SetEquipText(TextKeys::ShopEquipped);
     } else if (CheckRemainSlotGun() > 0) {
         offer->SetEquip(1);
-        SetText(equipText, kEquipped);
+        SetEquipText(TextKeys::ShopEquipped);
         gunSlotData.push_back(offer->index);
     }
     UpdateGunSlotText();
@@ -234,8 +245,9 @@ void ShopMenu::LoadShopUI() {
             continue;
         }
         const float rate = catalogue->ShotsPerSecond(*gun);
-        SetText(offer->statsText, StatsLine(gun->damage * rate, rate));
-        SetText(offer->descriptionText, gun->description);
+        if (offer->statsText) ShowStatsLine(*offer->statsText, gun->damage * rate, rate);
+        if (offer->descriptionText)
+            engine().service<platform::Texts>().show(*offer->descriptionText, gun->descriptionTextKey);
         if (offer->icon) offer->icon->sprite = gun->weaponIcon;
     }
 }

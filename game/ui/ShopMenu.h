@@ -34,7 +34,7 @@ public:
     std::vector<int> gunSlotData;                    // run time: the loadout's weapon ids in slot order
     platform::Ref<platform::Label> priceText;
     platform::Ref<platform::Label> coinText;
-    platform::Ref<platform::Label> equipText;        // "已装备" or "装备"
+    platform::Ref<platform::Label> equipText;        // equipped or equip
     platform::Ref<platform::Label> slotText;         // count + "/4"
     platform::Ref<platform::Label> tipsText;         // not enough coins; only enabled and disabled here
     platform::Color priceMarkColor{1.0f, 0.82f, 0.35f, 1};  // an offer's mark while it has a price
@@ -59,19 +59,16 @@ public:
 
     static void describe(platform::Fields<ShopMenu>& f);
 
-    static constexpr const char* kEquipped = "已装备";
-    static constexpr const char* kEquip = "装备";
-    static constexpr const char* kOwned = "已拥有";
-
-    // What an offer's mark says: its price in coins, kOwned or kEquipped.
-    std::string MarkOf(int position) const;
-    // The offer's figures: "秒伤 120 · 射速 5/秒" (damage a second, shots a second).
-    static std::string StatsLine(float damagePerSecond, float shotsPerSecond);
+    // An offer's mark: its price in coins, owned or equipped.
+    void ShowMark(platform::Label& label, int position) const;
+    // The offer's figures, damage a second and shots a second ("秒伤 120 · 射速 5/秒").
+    static void ShowStatsLine(platform::Label& label, float damagePerSecond, float shotsPerSecond);
 
 private:
     ShopItem* OfferAt(int position) const;
     ShopItem* Selected() const { return OfferAt(currentGunIndex); }
-    void ShowEquipButton(const char* label);
+    void ShowEquipButton(std::string_view textKey);
+    void SetEquipText(std::string_view textKey);
     // The starting gun counts as owned and equipped, whatever its keys hold.
     bool Owns(int position) const;
     bool HasEquipped(int position) const;

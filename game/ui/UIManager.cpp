@@ -12,8 +12,10 @@
 #include "game/ui/GameWin.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/ShopMenu.h"
+#include "game/ui/TextKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
 
 namespace game {
 
@@ -145,7 +147,7 @@ void UIManager::TraceShownScreen() {
 
 void UIManager::ShowGiftHint() {
     if (!giftHint) return;
-    giftHint->text = "新玩家礼物：打开商店领取 " + std::to_string(ShopMenu::kStartingCoins) + " 金币";
+    engine().service<platform::Texts>().show(*giftHint, TextKeys::GiftHint, {{"coins", std::to_string(ShopMenu::kStartingCoins)}});
     giftHint->object().setActive(startMenu && startMenu->activeSelf() && engine().store().get(SaveKeys::Coin) == 0);
 }
 

@@ -136,6 +136,7 @@ struct ModelDraw {
     const std::vector<glm::mat4>* nodeMatrices = nullptr;
     const std::vector<Color>* materialColors = nullptr;
     bool castsShadow = true;
+    Color rim{0, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -47,6 +47,9 @@ public:
     ModelRef model;
     std::vector<MaterialTint> tints;  // replace the base colour of the materials they name
     bool castsShadow = true;
+    // Light on the outline (faces seen edge-on) in this colour, unlit by the scene, so that a figure
+    // reads against dark ground; none by default.
+    Color rim{0, 0, 0, 0};
 
     const ModelAsset* asset() const { return model.asset.get(); }
     // The moment of animation the pose shows now: the Animator's state's clip at its time, fading
@@ -74,6 +77,7 @@ public:
         f.field("model", &ModelRenderer::model);
         f.field("tints", &ModelRenderer::tints);
         f.field("castsShadow", &ModelRenderer::castsShadow);
+        f.field("rim", &ModelRenderer::rim);
         f.check(&ModelRenderer::check);
     }
     // A file's tints must name materials of the model.

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void Label::onEnable() {
+void Label::onCreate() {
     if (!textKey.empty()) engine().service<Texts>().show(*this);
 }
 

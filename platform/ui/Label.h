@@ -1,10 +1,11 @@
 // Label: a line (or lines, split at '\n') of UTF-8 text with the rich-text subset of RichText.h.
 // The renderer rasterises the runs; this holds the text and its parsed runs. With a `textKey` the
-// text comes from the texts service's table (Texts.h) as the label is enabled and when the
-// language changes.
+// text comes from the texts service's table (Texts.h), filled from `textValues`, as the label is
+// made (disabled or not) and when the language changes.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -29,6 +30,7 @@ class Label : public Component {
 public:
     std::string text;
     std::string textKey;
+    std::vector<std::pair<std::string, std::string>> textValues;  // run time: "{name}" -> value
     int fontSize = 40;  // reference pixels; the canvas scale applies
     Color color{1, 1, 1, 1};
     bool bold = false;
@@ -36,9 +38,9 @@ public:
     bool richText = true;       // parse tags; false shows the text as it is
     bool raycastTarget = true;  // takes part in pointer ray casts
 
-    // The text as styled runs (parsed again only when text or base style changed).
-    void onEnable() override;
+    void onCreate() override;
 
+    // The text as styled runs (parsed again only when text or base style changed).
     const std::vector<TextRun>& runs() const;
     TextStyle baseStyle() const { return {color, bold, fontSize}; }
 

@@ -22,39 +22,53 @@ bool plainName(std::string_view language) {
 
 }  // namespace
 
-bool Texts::read(std::string_view language, Table& table) const {
+Texts::Texts(Engine& engine) : engine_(engine) {
+    std::string problem;
+    if (!Read(engine_.config().assetsDir, kFallbackLanguage, fallback_, problem)) engine_.log().line("texts: " + problem);
+    language_ = kFallbackLanguage;
+    shown_ = fallback_;
+}
+
+bool Texts::Read(const std::filesystem::path& assetsDir, std::string_view language, Table& table, std::string& problem) {
     // Only plain names: a language never becomes a path outside the texts folder.
     if (!plainName(language)) {
-        engine_.log().line("texts: no language named \"" + std::string(language) + "\"");
+        problem = "no language named \"" + std::string(language) + "\"";
         return false;
     }
-    std::string problem;
-    const auto file = engine_.config().assetsDir / "texts" / (std::string(language) + ".json");
+    const auto file = assetsDir / "texts" / (std::string(language) + ".json");
     const auto json = readJsonFile(file, kMaxTableBytes, problem);
-    if (!json) {
-        engine_.log().line("texts: " + problem);
-        return false;
-    }
+    if (!json) return false;
     if (!json->is_object()) {
-        engine_.log().line("texts: " + file.string() + ": $: expected an object of text key -> text");
+        problem = file.string() + ": $: expected an object of text key -> text";
         return false;
     }
+    Table read;
     for (const auto& [key, text] : json->items()) {
         if (!text.is_string()) {
-            engine_.log().line("texts: " + file.string() + ": $." + key + ": expected a text");
+            problem = file.string() + ": $." + key + ": expected a text";
             return false;
         }
-        table[key] = text.get<std::string>();
+        read[key] = text.get<std::string>();
     }
+    table = std::move(read);
     return true;
 }
 
 bool Texts::setLanguage(std::string_view language) {
     Table table;
-    if (!read(language, table)) return false;
+    std::string problem;
+    if (!Read(engine_.config().assetsDir, language, table, problem)) {
+        engine_.log().line("texts: " + problem);
+        return false;
+    }
+    std::string missing;
+    for (const auto& entry : fallback_)
+        if (!table.contains(entry.first)) missing += (missing.empty() ? "" : ", ") + entry.first;
+    if (!missing.empty())
+        engine_.log().line("texts: the " + std::string(language) + " table has no text for " + missing +
+                           "; they show in " + std::string(kFallbackLanguage));
     language_ = language;
     shown_ = std::move(table);
-    if (fallback_.empty()) fallback_ = shown_;
     for (SceneObject* o : engine_.scene().objects())
         if (!o->destroyed())
             if (Label* label = o->getComponent<Label>()) show(*label);
@@ -67,6 +81,12 @@ std::string Texts::get(std::string_view key) const {
     return std::string(key);
 }
 
+std::string Texts::get(std::string_view key, const std::vector<std::pair<std::string, std::string>>& values) const {
+    std::string text = get(key);
+    for (const auto& [name, value] : values) text = Fill(std::move(text), name, value);
+    return text;
+}
+
 std::string Texts::Fill(std::string text, std::string_view name, std::string_view value) {
     std::string mark(1, '{');
     mark.append(name).push_back('}');
@@ -76,7 +96,14 @@ std::string Texts::Fill(std::string text, std::string_view name, std::string_vie
 }
 
 void Texts::show(Label& label) const {
-    if (!label.textKey.empty()) label.text = get(label.textKey);
+    if (!label.textKey.empty()) label.text = get(label.textKey, label.textValues);
+}
+
+void Texts::show(Label& label, std::string_view key, std::vector<std::pair<std::string, std::string>> values) const {
+    label.textKey = key;
+    label.textValues = std::move(values);
+    if (key.empty()) label.text.clear();
+    show(label);
 }
 
 }  // namespace platform

@@ -275,6 +275,7 @@ TEST(FlowCheckLevels, TheCommandFailsOnABrokenCopyNamingFileAndPaths) {
     fs::create_directories(dir);
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "levels", dir / "levels", fs::copy_options::recursive);
     fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "templates", dir / "templates", fs::copy_options::recursive);
+    fs::copy(fs::path(RIDGELINE_SOURCE_ASSETS) / "texts", dir / "texts");
     fs::create_directory_symlink(fs::path(RIDGELINE_SOURCE_ASSETS) / "models", dir / "models");
     const auto run = [&]() {
         std::string cmd = "'";  // built in steps: GCC 12 warns falsely on "lit" + std::string

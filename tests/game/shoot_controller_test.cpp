@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/enemies/DamageInfo.h"
+#include "game/player/HitSurface.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"
@@ -291,6 +292,39 @@ TEST_F(ShootRange, EachShotFlashesEveryMuzzleEffectOnce) {
     ASSERT_EQ(bullets.size(), 1u);
     const Vec3 along = glm::normalize(Vec3{2, 1.5f, 19.75f} - shooter->gunMuzzle->position());
     ExpectNear(bullets[0]->transform().forward(), along, "the bullet looks at its target");
+}
+
+// Where the bullet arrives it leaves the mark of the nearest HitSurface at or above what the shot
+// reached (a person's spray, a car's smoke), else its own. Each case adds a surface to the last.
+TEST_F(ShootRange, TheBulletLeavesTheMarkOfWhatItReached) {
+    struct Case {
+        const char* what;
+        const char* on;    // the object given a HitSurface, nullptr none
+        const char* mark;  // its mark
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no surface: the bullet's own mark", nullptr, nullptr, "Mark"},
+        {"a surface above the object hit", "Targets", "templates/Spray", "Spray"},
+        {"the nearest surface counts", "Target", "templates/Smoke", "Smoke"},
+    };
+    shooter->Init(0);
+    SetState(GAME_STATE::SHOOTING);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.on) {
+            std::string error;
+            auto& surface = object(c.on).addComponent<game::HitSurface>();
+            surface.mark.asset = engine.loader().loadTemplate(c.mark, &error);
+            ASSERT_TRUE(surface.mark) << error;
+        }
+        shooter->ShootWeapon();
+        for (int i = 0; i < 60 && !Bullets().empty(); ++i) engine.step(kFrame);
+        ASSERT_TRUE(Bullets().empty()) << "the bullet arrived";
+        for (const char* mark : {"Mark", "Spray", "Smoke"})
+            EXPECT_EQ(Named(mark).size(), std::string(mark) == c.expected ? 1u : 0u) << mark;
+        engine.runFor(2.1);  // the marks go
+    }
 }
 
 // ---- when nothing fires ----------------------------------------------------------------

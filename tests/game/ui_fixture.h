@@ -103,7 +103,7 @@ inline const char* kGameObjects = R"([
    "children": [
      {"id": "gun0", "name": "Gun0", "components": [{"type": "WeaponPlayer", "weaponID": 0, "shootRate": 1, "weaponIcon": "sprites/gun0"}]},
      {"id": "gun1", "name": "Gun1", "components": [{"type": "WeaponPlayer", "weaponID": 1, "shootRate": 0.75, "damage": 20, "weaponIcon": "sprites/gun1",
-                                                                    "description": "连发步枪"}]},
+                                                                    "descriptionTextKey": "gun.carbine.about"}]},
      {"id": "gun2", "name": "Gun2", "components": [{"type": "WeaponPlayer", "weaponID": 2, "shootRate": 1, "weaponIcon": "sprites/gun2"}]},
      {"id": "gun3", "name": "Gun3", "components": [{"type": "WeaponPlayer", "weaponID": 3, "shootRate": 1, "weaponIcon": "sprites/gun3"}]},
      {"id": "gun4", "name": "Gun4", "components": [{"type": "WeaponPlayer", "weaponID": 4, "shootRate": 1, "weaponIcon": "sprites/gun4"}]},
@@ -138,6 +138,8 @@ protected:
                    std::to_string(::getpid()));  // other checkouts may run the same test at the same time
         std::filesystem::remove_all(assets_);
         std::filesystem::create_directories(assets_ / "scenes");
+        // The game's own tables of texts.
+        std::filesystem::copy(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "texts", assets_ / "texts");
         // The HUD's bonus effects are templates of the real assets.
         std::filesystem::create_directories(assets_ / "templates");
         std::filesystem::copy(std::filesystem::path(RIDGELINE_SOURCE_ASSETS) / "templates" / "effects",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/SaveKeys.h"
+#include "game/ui/Language.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/UIManager.h"
 #include "platform/audio/Audio.h"
@@ -26,13 +27,15 @@ namespace {
 class SettingsScreen : public ::testing::Test {
 protected:
     void SetUp() override { Start({}); }
-    void Start(const std::filesystem::path& dataDir) {
+    // As the game starts: the stored language, or `language` of the command line over it.
+    void Start(const std::filesystem::path& dataDir, std::string_view language = {}) {
         engine.reset();
         platform::EngineConfig config;
         config.assetsDir = RIDGELINE_SOURCE_ASSETS;
         engine = std::make_unique<platform::Engine>(config);
         if (!dataDir.empty())
             engine->setStore(platform::openSettingsStore(dataDir, [](std::string_view line) { ADD_FAILURE() << line; }));
+        game::StartLanguage(*engine, language);
         ASSERT_TRUE(engine->loadSceneNow("main")) << engine->lastError();
     }
     // Taps the UI objects at these paths under the canvas, a quarter of a second apart.
@@ -134,6 +137,64 @@ TEST_F(SettingsScreen, ChoicesSurviveARestartAndADamagedValueShowsTheDefault) {
     EXPECT_EQ(Shown("Sound"), "75%");
     EXPECT_EQ(Shown("Language"), "English");
     EXPECT_EQ(Shown("Sensitivity"), "100%");
+    engine.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+class SettingsLanguage : public SettingsScreen {
+protected:
+    std::string Text(const std::string& path) {
+        const auto* o = engine->scene().findByPath("Canvas/" + path);
+        const auto* label = o ? o->getComponent<platform::Label>() : nullptr;
+        return label ? label->text : "(no label at " + path + ")";
+    }
+    // Labels from the scene and texts the code builds, on the settings screen, behind it and
+    // on the next screen opened.
+    std::vector<std::string> Texts() {
+        return {Text("SettingsMenu/Title"), Text("SettingsMenu/BackButton/Label"), Shown("Aim"), Shown("Language"),
+                Text("GameMenu/TopBar/LevelText"), Text("StartMenu/Gift/Text"), Text("StartMenu/PlayButton/Label")};
+    }
+    const std::vector<std::string> chinese{"设置", "返回", "自动", "中文", "第1关", "新玩家礼物：打开商店领取 1000 金币", "开始游戏"};
+    const std::vector<std::string> english{"Settings", "Back", "Auto", "English", "Level 1",
+                                           "New player gift: 1000 coins in the shop", "Play"};
+};
+
+TEST_F(SettingsLanguage, TheRowRelabelsEveryScreenAtOnceAndStoresTheChoice) {
+    Tap({"StartMenu/SettingsButton"});
+    EXPECT_EQ(Texts(), chinese);
+    Tap({"SettingsMenu/LanguageRow/Value"});
+    EXPECT_EQ(engine->store().get(game::SaveKeys::Language), 2);
+    EXPECT_EQ(Texts(), english);
+    Tap({"SettingsMenu/BackButton", "StartMenu/ShopButton"});
+    EXPECT_EQ(Text("ShopMenu/Title"), "Shop");
+    EXPECT_EQ(Text("ShopMenu/EquipButton/Label"), "Equipped") << "the starting gun, built by the shop in English";
+    Tap({"ShopMenu/BackButton", "StartMenu/SettingsButton"});
+    Tap({"SettingsMenu/LanguageRow/Value"});
+    EXPECT_EQ(engine->store().get(game::SaveKeys::Language), 1);
+    EXPECT_EQ(Texts(), chinese);
+    EXPECT_EQ(Text("ShopMenu/EquipButton/Label"), "已装备");
+}
+
+TEST_F(SettingsLanguage, TheCommandLinesLanguageComesBeforeTheStoredOneAndIsNotStored) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ridgeline_settings_language";
+    std::filesystem::remove_all(dir);
+    Start(dir, "en");
+    Tap({"StartMenu/SettingsButton"});
+    EXPECT_EQ(Texts(), english);
+    EXPECT_FALSE(engine->store().has(game::SaveKeys::Language));
+    Tap({"SettingsMenu/LanguageRow/Value"});
+    EXPECT_EQ(Texts(), chinese) << "a tap steps from the language shown";
+    EXPECT_EQ(engine->store().get(game::SaveKeys::Language), 1);
+    Start(dir, "en");
+    Tap({"StartMenu/SettingsButton"});
+    EXPECT_EQ(Texts(), english) << "over the stored Chinese";
+    Start(dir);
+    Tap({"StartMenu/SettingsButton"});
+    EXPECT_EQ(Texts(), chinese);
     engine.reset();
     std::filesystem::remove_all(dir);
 }

@@ -195,13 +195,15 @@ TEST_F(UiShop, EachOfferShowsItsPriceOrOwnedOrEquippedAndWhatItsGunDoes) {
     }
     // Gun 1: 20 a shot at 0.75 times the countdown's speed, 7.5 shots a second.
     EXPECT_EQ(Text(Item(1).statsText), "秒伤 150 · 射速 7.5/秒");
-    EXPECT_EQ(Text(Item(1).descriptionText), "连发步枪");
+    EXPECT_EQ(Text(Item(1).descriptionText), "连发步枪，中距离压住敌人");
     EXPECT_EQ(Text(Item(2).statsText), "秒伤 0 · 射速 10/秒");
     EXPECT_EQ(Text(Item(2).descriptionText), "");
     EXPECT_EQ(Button(), "buy " + std::to_string(Item(4).price)) << "the buttons stay as they were";
 }
 
-TEST(ShopStatsLine, WholeRatesWithoutAFractionOthersWithOneDigit) {
+TEST_F(UiShop, StatsLineShowsWholeRatesWithoutAFractionOthersWithOneDigit) {
+    Start();
+    platform::Label& label = *Item(1).statsText;
     struct Case {
         float damagePerSecond, shotsPerSecond;
         const char* line;
@@ -213,8 +215,10 @@ TEST(ShopStatsLine, WholeRatesWithoutAFractionOthersWithOneDigit) {
         {42.4f, 1.26f, "秒伤 42 · 射速 1.3/秒"},
         {0, 0, "秒伤 0 · 射速 0/秒"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(game::ShopMenu::StatsLine(c.damagePerSecond, c.shotsPerSecond), c.line) << c.line;
+    for (const Case& c : cases) {
+        game::ShopMenu::ShowStatsLine(label, c.damagePerSecond, c.shotsPerSecond);
+        EXPECT_EQ(label.text, c.line) << c.line;
+    }
 }
 
 TEST_F(UiShop, BuyingTakesThePriceOrShowsTheTipAndChangesNothing) {

@@ -1,6 +1,7 @@
 // Frames drawn by the GL renderer in an offscreen window, read back as pixels: the sun's shadow
 // darkens the ground under a box (and only there), a lower render scale draws the same picture
-// stretched to the window, and a model shows its texture where its pose puts it, skinned or not.
+// stretched to the window, a model shows its texture where its pose puts it, skinned or not, and
+// a model's rim light brightens the faces seen edge-on, not those that face the camera.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -227,6 +228,36 @@ TEST(RenderPicture, AModelShowsItsTextureWhereItsPosePutsIt) {
     EXPECT_TRUE(Green(lifted)) << "the skinned quad where its joint lifts it shows " << lifted.r << "," << lifted.g << ","
                                << lifted.b;
     EXPECT_FALSE(Green(bindPlace)) << "the skinned quad is still where it was bound";
+}
+
+// Two dark quads side by side, the left one's normal towards the camera, the right one's across
+// the view (as a figure's outline is); drawn with and without a red rim.
+TEST(RenderPicture, ARimLightsTheFacesSeenEdgeOnInItsColour) {
+    const Vec3 toCamera = glm::normalize(Vec3{0, 6, -6} - Vec3{0, 1, 2});
+    auto asset = std::make_shared<ModelAsset>();
+    asset->file = "test/rim";
+    asset->materials.push_back({"Body", {0.2f, 0.2f, 0.2f, 1}, -1, 0, 1});
+    ModelPrimitive facing = Quad({-1.2f, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0});
+    ModelPrimitive edgeOn = Quad({1.2f, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0});
+    for (ModelVertex& v : facing.vertices) v.normal = toCamera;
+    for (ModelVertex& v : edgeOn.vertices) v.normal = {1, 0, 0};
+    asset->meshes.push_back({"quads", {facing, edgeOn}});
+    asset->nodes.push_back({"quads", -1, {}, Vec3{0.f}, Quat{1, 0, 0, 0}, Vec3{1.f}, 0, -1});
+    const auto picture = [&asset](Color rim) {
+        return Picture(1.0f, [&asset, rim](Scene& scene) {
+            SceneObject& o = scene.createObject("Model");
+            o.transform().setPosition({0, 0, 2});
+            ModelRenderer& model = o.addComponent<ModelRenderer>();
+            model.model.asset = asset;
+            model.rim = rim;
+        });
+    };
+    const Picture plain = picture({0, 0, 0, 0}), rimmed = picture({1, 0, 0, 1});
+    ASSERT_TRUE(plain.drawn() && rimmed.drawn());
+    const Vec3 left{-1.2f, 1, 2}, right{1.2f, 1, 2};
+    EXPECT_GT(rimmed.at(right).r, plain.at(right).r + 150) << "the face seen edge-on takes the rim's red";
+    EXPECT_NEAR(rimmed.at(right).g, plain.at(right).g, 3) << "and only its red";
+    EXPECT_NEAR(rimmed.at(left).r, plain.at(left).r, 3) << "the face towards the camera takes none";
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
         {"--headless --seconds 1 --seed -1", "--seed"},
         {"--headless --seconds 1 --level nan", "--level"},
         {"--headless --seconds 1 --aim sideways", "--aim"},
+        {"--headless --seconds 1 --lang fr", "--lang"},
+        {"--headless --seconds 1 --lang ''", "--lang"},
+        {"--headless --seconds 1 --lang ../zh", "--lang"},
         {"--headless --seconds 1 --aim-sensitivity 9", "--aim-sensitivity"},
         // An empty path does not quietly mean the default.
         {"--headless --seconds 1 --trace ''", "--trace"},

@@ -99,6 +99,7 @@ void SceneDrawer::addModel(const ModelDraw& draw) {
         if (node.mesh < 0 || node.mesh >= static_cast<int>(gpu.meshes.size())) continue;
         ModelPart base;
         base.castsShadow = draw.castsShadow;
+        base.rim = draw.rim;
         if (node.skin >= 0) {
             if (!packJointRows(draw, node.skin, rows)) continue;
             base.jointOffset = static_cast<int>(jointRows_.size());
@@ -234,6 +235,7 @@ int SceneDrawer::drawSurfaces(const View& view, const EnvironmentSettings& env, 
 void SceneDrawer::drawLit(const Passes& passes) {
     lit_.use();
     const GLint model = lit_.uniform("uModel"), normal = lit_.uniform("uNormalMatrix"), color = lit_.uniform("uColor");
+    setColor3(lit_, "uRim", Color{0, 0, 0, 0});
     for (const MeshDraw* d : passes.meshes) {
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d->model)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d->model));
@@ -263,6 +265,7 @@ void SceneDrawer::drawPart(ShaderProgram& p, const ModelPart& part) {
         glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
     }
     glUniform4f(p.uniform("uColor"), part.color.r, part.color.g, part.color.b, part.color.a);
+    setColor3(p, "uRim", part.rim);
     glBindTexture(GL_TEXTURE_2D, part.texture);
     glBindVertexArray(part.primitive->vao.get());
     glDrawElements(GL_TRIANGLES, part.primitive->count, GL_UNSIGNED_INT, nullptr);

@@ -59,6 +59,7 @@ private:
         Color color;
         GLuint texture = 0;
         bool castsShadow = true;
+        Color rim{0, 0, 0, 0};
     };
     struct Passes {
         std::vector<const MeshDraw*> meshes;

@@ -85,6 +85,7 @@ uniform int uLightCount;
 uniform vec3 uLightPos[4];
 uniform vec3 uLightColor[4];  // times the intensity
 uniform float uLightRange[4];
+uniform vec3 uRim;            // outline light, unlit (models only; black elsewhere)
 out vec4 fragColor;
 float sunLight() {
     if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
@@ -114,8 +115,9 @@ void main() {
 #else
     vec4 base = uColor;  // a texture lookup per pixel costs a software GPU dearly: only models have one
 #endif
+    float edge = 1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0);
     float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
+    fragColor = vec4(mix(base.rgb * light + uRim * (edge * edge), uFogColor, fog), base.a);
 }
 )";
 

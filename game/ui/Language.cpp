@@ -1,0 +1,102 @@
+// The languages: the start-up choice and the check of their tables.
+#include "game/ui/Language.h"
+
+#include <algorithm>
+#include <set>
+
+#include "game/flow/SaveKeys.h"
+#include "game/ui/TextKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Json.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Texts.h"
+
+namespace game {
+
+static_assert(kLanguages.front().name == platform::Texts::kFallbackLanguage, "the default language is the fallback");
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 16 << 20;
+
+bool NamesText(std::string_view member) {
+    constexpr std::string_view suffix = "TextKey";
+    return member == "textKey" ||
+           (member.size() > suffix.size() && member.substr(member.size() - suffix.size()) == suffix);
+}
+
+// The text keys a scene or template names.
+void CollectKeys(const platform::Json& json, std::set<std::string>& keys) {
+    if (json.is_array()) {
+        for (const auto& item : json) CollectKeys(item, keys);
+        return;
+    }
+    if (!json.is_object()) return;
+    for (const auto& [member, value] : json.items()) {
+        if (value.is_string() && NamesText(member) && !value.get<std::string>().empty()) keys.insert(value.get<std::string>());
+        CollectKeys(value, keys);
+    }
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+std::string_view StoredLanguage(const platform::SettingsStore& store) {
+    const int stored = store.get(SaveKeys::Language);
+    for (const Language& l : kLanguages)
+        if (l.stored == stored) return l.name;
+    return kLanguages.front().name;
+}
+
+void StartLanguage(platform::Engine& engine, std::string_view chosen) {
+    engine.service<platform::Texts>().setLanguage(chosen.empty() ? StoredLanguage(engine.store()) : chosen);
+}
+
+std::vector<std::string> CheckTexts(const std::filesystem::path& assetsDir) {
+    std::vector<std::string> problems;
+    const auto say = [&problems](const std::string& line) { problems.push_back("texts: " + line); };
+    std::vector<platform::Texts::Table> tables(kLanguages.size());
+    std::vector<bool> read(kLanguages.size());
+    for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+        std::string problem;
+        read[i] = platform::Texts::Read(assetsDir, kLanguages[i].name, tables[i], problem);
+        if (!read[i]) say(problem);
+    }
+    const platform::Texts::Table& first = tables.front();
+    for (std::size_t i = 1; i < kLanguages.size() && read.front(); ++i) {
+        if (!read[i]) continue;
+        std::vector<std::string> lacks, extra;
+        for (const auto& entry : first)
+            if (!tables[i].contains(entry.first)) lacks.push_back(entry.first);
+        for (const auto& entry : tables[i])
+            if (!first.contains(entry.first)) extra.push_back(entry.first);
+        const std::string name(kLanguages[i].name), firstName(kLanguages.front().name);
+        if (!lacks.empty()) say("the " + name + " table has no text for " + Joined(lacks));
+        if (!extra.empty()) say("the " + name + " table has keys the " + firstName + " table lacks: " + Joined(extra));
+    }
+    if (!read.front()) return problems;
+
+    std::set<std::string> named(TextKeys::kAll.begin(), TextKeys::kAll.end());
+    std::error_code ec;
+    for (const char* folder : {"scenes", "templates"})
+        for (auto it = std::filesystem::recursive_directory_iterator(assetsDir / folder, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            std::string problem;
+            // A file that cannot be read is the level and scene checks' to report.
+            if (const auto json = platform::readJsonFile(it->path(), kMaxFileBytes, problem)) CollectKeys(*json, named);
+        }
+    std::vector<std::string> unknown;
+    for (const auto& key : named)
+        if (!first.contains(key)) unknown.push_back(key);
+    if (!unknown.empty())
+        say("the game shows keys the " + std::string(kLanguages.front().name) + " table has no text for: " + Joined(unknown));
+    return problems;
+}
+
+}  // namespace game

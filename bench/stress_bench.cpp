@@ -2,11 +2,17 @@
 // reloading and firing bursts at the avatar in cover, so that many bullets are always in flight.
 // The second field adds 300 static boxes of scenery and one line-of-sight ray per soldier per
 // frame, cast from each soldier's own update, in between the moves of everything else.
+// The two bare-loop benchmarks run the same fields (copied from the game's, after the same
+// set-up) as plain loops with no engine: the yardstick of the game's own overhead.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/BareField.h"
+
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/ProjectileEnemy.h"
 #include "game/flow/GameManager.h"
@@ -14,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/ShapeTests.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -109,11 +116,80 @@ void runField(benchmark::State& state, bool scenery) {
     if (scenery) state.counters["rays_per_frame"] = benchmark::Counter(static_cast<double>(raysCast), benchmark::Counter::kAvgIterations);
 }
 
+// The game's field after its set-up, as plain data: every solid collider's bounds, the soldiers
+// where they stand with their muzzles, and the timings of their templates.
+bare::Field bareCopy(platform::Engine& engine, bool sightRays) {
+    std::vector<bare::Box> solids;
+    std::vector<bare::Field::Soldier> soldiers;
+    int avatarBox = -1;
+    platform::Vec3 avatar{0.f};
+    for (const platform::SceneObject* o : engine.scene().objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (const platform::Collider* c : o->getComponents<platform::Collider>()) {
+            if (!c->inWorld() || c->isTrigger()) continue;
+            const platform::PlacedShape p = c->placedShape();
+            const platform::Aabb b = platform::shapeBounds(p.shape, p.pose);
+            if (c->compareTag("Player") && avatarBox < 0) avatarBox = static_cast<int>(solids.size());
+            solids.push_back({b.min, b.max});
+        }
+    }
+    avatar = game::GameManager::instance->player->transform().position();
+    for (const platform::SceneObject* o : engine.scene().objects()) {
+        const auto* enemy = o->destroyed() ? nullptr : o->getComponent<game::EnemyController>();
+        if (!enemy || !enemy->enemyWeapon || !enemy->enemyWeapon->gunFirePos) continue;
+        bare::Field::Soldier s;
+        s.at = o->transform().position();
+        s.facing = o->transform().rotation();
+        s.muzzle = glm::inverse(s.facing) * (enemy->enemyWeapon->gunFirePos->position() - s.at);
+        s.looks = sightRays && o->getComponent<LineOfSight>() != nullptr;
+        soldiers.push_back(s);
+    }
+    // Each soldier's own body: the solid whose bounds hold its feet.
+    for (bare::Field::Soldier& s : soldiers)
+        for (std::size_t i = 0; i < solids.size(); ++i)
+            if (static_cast<int>(i) != avatarBox && glm::all(glm::lessThanEqual(solids[i].min, s.at + platform::Vec3{0, 0.5f, 0})) &&
+                glm::all(glm::lessThanEqual(s.at + platform::Vec3{0, 0.5f, 0}, solids[i].max))) {
+                s.body = static_cast<int>(i);
+                break;
+            }
+    return bare::Field(std::move(soldiers), avatar, avatarBox, std::move(solids));
+}
+
+void runBareField(benchmark::State& state, bool scenery) {
+    platform::EngineConfig config;
+    config.assetsDir = RIDGELINE_SOURCE_ASSETS;
+    platform::Engine engine(config);
+    if (!setUpField(state, engine, scenery)) return;
+    // Placed as the game's soldiers are at their creation, then the same 5 s until bursts overlap.
+    bare::Field field = bareCopy(engine, scenery);
+    const float dt = engine.time().dt;
+    for (int i = 0; i < 300; ++i) field.step(dt);
+    std::int64_t bullets = 0;
+    const std::int64_t raysBefore = field.rays();
+    for (auto _ : state) {
+        field.step(dt);
+        bullets += static_cast<std::int64_t>(field.bulletsInFlight());
+        benchmark::DoNotOptimize(field);
+    }
+    state.counters["bullets_in_flight"] = benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
+    // What the field's queries found, so that none of them is work thrown away.
+    state.counters["hits"] = static_cast<double>(field.hits());
+    state.counters["covered"] = static_cast<double>(field.covered());
+    if (scenery) state.counters["blocked"] = static_cast<double>(field.blocked());
+    if (scenery) state.counters["rays_per_frame"] = benchmark::Counter(static_cast<double>(field.rays() - raysBefore), benchmark::Counter::kAvgIterations);
+}
+
 void BM_HundredSoldiersFiring(benchmark::State& state) { runField(state, false); }
 void BM_HundredSoldiersFiringAmongCrates(benchmark::State& state) { runField(state, true); }
 
+void BM_BareLoop(benchmark::State& state) { runBareField(state, false); }
+void BM_BareLoopAmongCrates(benchmark::State& state) { runBareField(state, true); }
+
 BENCHMARK(BM_HundredSoldiersFiring)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
 BENCHMARK(BM_HundredSoldiersFiringAmongCrates)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
+
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
+BENCHMARK(BM_BareLoopAmongCrates)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseRealTime();
 
 }  // namespace
 

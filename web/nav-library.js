@@ -319,11 +319,6 @@ mergeInto(LibraryManager.library, {
     navState.crowds[crowd].getEditableAgent(agent).set_active(active !== 0);
   },
 
-  ridgeline_crowd_slots__deps: ['$navState'],
-  ridgeline_crowd_slots: function (crowd) {
-    return navState.crowds[crowd].getAgentCount();
-  },
-
   ridgeline_crowd_update__deps: ['$navState'],
   ridgeline_crowd_update: function (crowd, dt) {
     navState.crowds[crowd].update(dt, null);

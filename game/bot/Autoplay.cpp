@@ -85,6 +85,9 @@ bool Autoplay::awaitingContinue() const {
 }
 
 platform::PointerSample Autoplay::sample(double now) {
+    // The bot only looks while it samples: every question it asks of the screen is answered
+    // from one walk of the UI.
+    const auto held = engine_.service<platform::UiSystem>().holdLayout();
     // A loss the bot means to buy back is not a result until the continue comes to an end.
     const bool holding =
         (continueOffered() && reachable(watch(controlPath(BotControl::Continue), now))) || awaitingContinue();

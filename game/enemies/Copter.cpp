@@ -1,6 +1,7 @@
 // The helicopter's rotor, its flights and the drop of its rope soldiers.
 #include "game/enemies/Copter.h"
 
+#include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/Rope.h"
 #include "game/flow/GameLevelData.h"
 #include "game/flow/GameManager.h"
@@ -114,6 +115,7 @@ Routine Copter::Slide(platform::Ref<EnemyBase> soldier, int k) {
     GameLevelData* level = gm ? gm->levelData.get() : nullptr;
     Trace("landed", k, s);
     s->TargetToPatrol(level ? level->FindEnemyPoint() : nullptr);
+    if (EnemyAnimator* animator = s->object().getComponent<EnemyAnimator>()) animator->Land();
 }
 
 void Copter::Trace(const char* what, int k, EnemyBase* soldier) const {

@@ -19,6 +19,11 @@ public:
 
     // Cross-fades the animator to the state `animName` over `time` seconds of fixed time.
     void CrossFade(const std::string& animName, float time);
+    // Plays `animName` once over whatever the soldier does, leaving its state alone.
+    void Overlay(const std::string& animName, float seconds, float weight);
+    // A hit's flinch and the landing at the rope's foot.
+    void Flinch() { Overlay("hit", 0.35f, 0.8f); }
+    void Land() { Overlay("land", 0.5f, 1.0f); }
 
     static void describe(platform::Fields<EnemyAnimator>& f);
 };

@@ -1,6 +1,7 @@
 // EnemyHealth: the soldier's hits, its death by shots or by blast, and the bar turned with the view.
 #include "game/enemies/EnemyHealth.h"
 
+#include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/ViewYaw.h"
@@ -25,7 +26,12 @@ void EnemyHealth::TakeDamage(platform::Vec3, platform::Vec3, float damage, platf
     MarkDamaged();
     // A soldier without full health set shows an empty bar rather than a division by zero.
     if (lifeBar) lifeBar->setFillAmount(totalHealth > 0 ? health_ / totalHealth : 0.f);
-    if (health_ <= 0) Kill();
+    if (health_ <= 0) {
+        Kill();
+    } else if (const auto* soldier = dynamic_cast<EnemyController*>(enemyController.get());
+               soldier && soldier->enemyAnimator) {
+        soldier->enemyAnimator->Flinch();
+    }
 }
 
 void EnemyHealth::Kill() {

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/ModelAttach.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace game {
@@ -35,6 +36,7 @@ platform::Routine EnemyWeapon::Burst() {
 
 void EnemyWeapon::FireOne() {
     if (!bulletTemplate) return;
+    platform::ModelAttach::settleAbove(transform());  // the gun in the hand as it is held now
     const Vec3 from = MuzzlePosition();
     const platform::Quat facing = platform::lookRotation(currentTarget - transform().position());
     platform::SceneObject* bullet = engine().instantiate(bulletTemplate, from, facing);

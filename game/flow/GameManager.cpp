@@ -10,6 +10,7 @@
 #include "game/flow/GameLevelData.h"
 #include "game/flow/LevelChecker.h"
 #include "game/flow/SaveKeys.h"
+#include "game/player/AnimatorController.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHealthBar.h"
 #include "game/services/AdsControl.h"
@@ -177,6 +178,7 @@ void GameManager::ResetSupply() {
 void GameManager::AddDamageToPlayer(float damage, std::optional<platform::Vec3> from) {
     TakeDamageInLayers(damage);
     raise(engine(), events::PlayerHit{damage, currentHat, currentShield, currentPlayerHP, from});
+    if (currentPlayerHP > 0 && player && player->animatorController) player->animatorController->Flinch();
 }
 
 // Each layer takes the whole damage of the hit; what empties a layer goes on whole to the next.

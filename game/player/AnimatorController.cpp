@@ -9,6 +9,10 @@ void AnimatorController::CrossFade(const std::string& animName, float time) {
     if (animator) animator->crossFade(animName, time);
 }
 
+void AnimatorController::Flinch() {
+    if (animator) animator->overlay("hit", 0.35f, 0.7f);
+}
+
 void AnimatorController::PlayAnimation(const std::string& /*animName*/, float /*_AnimationSpeed*/) {}
 
 std::string AnimatorController::GetAnimName(const std::string& /*str*/) const { return {}; }

@@ -18,6 +18,8 @@ public:
 
     // Cross-fades the animator to state `animName` over `time` seconds of fixed time.
     void CrossFade(const std::string& animName, float time);
+    // A hit's flinch, played over whatever the avatar does without changing its state.
+    void Flinch();
     // Kept for the scene's bindings: neither does anything in this game.
     void PlayAnimation(const std::string& animName, float _AnimationSpeed);
     std::string GetAnimName(const std::string& str) const;

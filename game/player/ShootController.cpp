@@ -19,6 +19,7 @@
 #include "platform/core/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ModelAttach.h"
 
 namespace game {
 
@@ -103,6 +104,7 @@ void ShootController::ShotDecay() {
 }
 
 Vec3 ShootController::MuzzlePosition() const {
+    if (rightHand) platform::ModelAttach::settleAbove(*rightHand);  // the gun in the hand as it is held now
     if (gunMuzzle) return gunMuzzle->position();
     return currentWeapon ? currentWeapon->transform().position() : transform().position();
 }

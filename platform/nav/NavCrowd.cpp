@@ -2,6 +2,7 @@
 // teleports, and the still agents parked out of each update.
 #include "platform/nav/NavCrowd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct NavCrowd::Impl {
     const NavMesh::Impl* mesh = nullptr;
     calls::CrowdPtr crowd;
     float lift = 0;
+    std::vector<int> used;    // the slots of live agents, ascending
     std::vector<int> parked;  // scratch of update()
 
     std::optional<calls::AgentView> agent(int i) const {
@@ -88,11 +90,15 @@ int NavCrowd::add(Vec3 position, const NavAgentParams& params) {
         calls::remove(*impl_->crowd, i);
         return -1;
     }
+    auto& used = impl_->used;
+    used.insert(std::lower_bound(used.begin(), used.end(), i), i);
     return i;
 }
 
 void NavCrowd::remove(int agent) {
-    if (impl_ && impl_->agent(agent)) calls::remove(*impl_->crowd, agent);
+    if (!impl_ || !impl_->agent(agent)) return;
+    calls::remove(*impl_->crowd, agent);
+    std::erase(impl_->used, agent);
 }
 
 void NavCrowd::setParams(int agent, const NavAgentParams& params) {
@@ -138,7 +144,7 @@ void NavCrowd::update(float dt) {
     calls::Crowd& crowd = *impl_->crowd;
     auto& parked = impl_->parked;
     parked.clear();
-    for (int i = 0; i < calls::slots(crowd); ++i) {
+    for (const int i : impl_->used) {
         const auto a = impl_->agent(i);
         if (a && a->targetState == calls::kTargetNone &&
             a->vel[0] * a->vel[0] + a->vel[1] * a->vel[1] + a->vel[2] * a->vel[2] == 0.f) {
@@ -174,15 +180,17 @@ bool NavCrowd::partialPath(int agent) const {
 float NavCrowd::remainingDistance(int agent) const {
     const auto a = impl_ ? impl_->agent(agent) : std::nullopt;
     if (!a || !hasTarget(*a)) return 0.f;
-    if (a->targetState != calls::kTargetValid || a->corners == 0) return distance(a->pos, a->target);
+    calls::AgentCorners c;
+    if (a->targetState == calls::kTargetValid) calls::corners(*impl_->crowd, agent, c);
+    if (c.count == 0) return distance(a->pos, a->target);
     float total = 0;
     const float* from = a->pos;
-    for (int i = 0; i < a->corners; ++i) {
-        const float* corner = &a->cornerVerts[i * 3];
+    for (int i = 0; i < c.count; ++i) {
+        const float* corner = &c.verts[i * 3];
         total += distance(from, corner);
         from = corner;
     }
-    if (!(a->lastCornerFlags & calls::kCornerEnd)) total += distance(from, a->target);
+    if (!(c.lastFlags & calls::kCornerEnd)) total += distance(from, a->target);
     return total;
 }
 

@@ -39,9 +39,13 @@ struct AgentView {
     float vel[3]{};
     float target[3]{};
     unsigned targetRef = 0;
-    int corners = 0;
-    int lastCornerFlags = 0;
-    float cornerVerts[kMaxCorners * 3]{};
+};
+
+// The next corners of the agent's path (at most kMaxCorners), on the mesh's surface.
+struct AgentCorners {
+    int count = 0;
+    int lastFlags = 0;
+    float verts[kMaxCorners * 3]{};
 };
 
 struct Crowd;
@@ -64,8 +68,7 @@ bool requestTarget(Crowd& crowd, int agent, unsigned ref, const float* position)
 void resetTarget(Crowd& crowd, int agent);
 // False for a slot not in use.
 bool view(const Crowd& crowd, int agent, AgentView& out);
-// The slots there are (used or not).
-int slots(const Crowd& crowd);
+void corners(const Crowd& crowd, int agent, AgentCorners& out);
 // An agent set inactive sits the next update out, untouched.
 void setActive(Crowd& crowd, int agent, bool active);
 // Its velocities (current, new and desired) and its desired speed to zero.

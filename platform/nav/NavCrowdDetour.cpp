@@ -82,13 +82,15 @@ bool view(const Crowd& c, int agent, AgentView& out) {
     dtVcopy(out.vel, a->vel);
     dtVcopy(out.target, a->targetPos);
     out.targetRef = a->targetRef;
-    out.corners = a->ncorners;
-    out.lastCornerFlags = a->ncorners > 0 ? a->cornerFlags[a->ncorners - 1] : 0;
-    for (int k = 0; k < a->ncorners * 3; ++k) out.cornerVerts[k] = a->cornerVerts[k];
     return true;
 }
 
-int slots(const Crowd& c) { return c.crowd->getAgentCount(); }
+void corners(const Crowd& c, int agent, AgentCorners& out) {
+    const dtCrowdAgent* a = c.agent(agent);
+    out.count = a->ncorners;
+    out.lastFlags = a->ncorners > 0 ? a->cornerFlags[a->ncorners - 1] : 0;
+    for (int k = 0; k < a->ncorners * 3; ++k) out.verts[k] = a->cornerVerts[k];
+}
 
 void setActive(Crowd& c, int agent, bool active) {
     if (dtCrowdAgent* a = c.crowd->getEditableAgent(agent)) a->active = active;

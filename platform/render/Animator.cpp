@@ -1,6 +1,8 @@
 // Animator time keeping and the visible cross-fade.
 #include "platform/render/Animator.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/ModelAsset.h"
 
@@ -57,11 +59,27 @@ float Animator::fadeWeight() const {
     return clamp01(fadeElapsed_ / fadeDuration_);
 }
 
+void Animator::overlay(std::string_view name, float seconds, float weight) {
+    overlay_ = seconds > 0 ? std::string(name) : std::string();
+    overlayTime_ = 0;
+    overlayDuration_ = seconds;
+    overlayPeak_ = clamp01(weight);
+}
+
+float Animator::overlayWeight() const {
+    if (overlay_.empty()) return 0;
+    const float half = overlayDuration_ / 2;
+    return overlayPeak_ * clamp01(1 - std::abs(overlayTime_ - half) / half);
+}
+
 void Animator::onUpdate() {
     const float dt = engine().time().dt;
     time_ += dt * speed;
     previousTime_ += dt * speed;
     fadeElapsed_ += dt;
+    if (overlay_.empty()) return;
+    overlayTime_ += dt * speed;
+    if (overlayTime_ >= overlayDuration_) overlay_.clear();
 }
 
 RIDGELINE_COMPONENT(Animator)

@@ -55,6 +55,13 @@ public:
     void crossFade(std::string_view name, float seconds = 0);
     // Switches to `name` and starts it from its beginning, even when it is the current state.
     void play(std::string_view name);
+    // Plays `name`'s clip once over the current pose for `seconds` (a flinch, a landing), its
+    // weight rising to `weight` halfway and back to none, and leaves the state as it is; a new
+    // overlay replaces the last.
+    void overlay(std::string_view name, float seconds, float weight = 1);
+    const std::string& overlayState() const { return overlay_; }  // "" when none plays
+    float timeInOverlay() const { return overlayTime_; }
+    float overlayWeight() const;
     // How many times the state changed (tests and debugging).
     int switches() const { return switches_; }
 
@@ -98,6 +105,10 @@ private:
     float previousTime_ = 0;
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
+    std::string overlay_;
+    float overlayTime_ = 0;
+    float overlayDuration_ = 0;
+    float overlayPeak_ = 1;
 };
 
 }  // namespace platform

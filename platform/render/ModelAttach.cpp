@@ -36,6 +36,7 @@ void ModelAttach::placeAt(const ModelRenderer& r, const PoseSample& s) {
     if (nodeIndex_ < 0) return;
     hasPlaced_ = true;
     placed_ = s;
+    owes_ = false;
     glm::mat4 m = r.nodeMatrix(nodeIndex_, s);
     Transform& self = transform();
     const bool child = self.parent() == &r.transform();
@@ -53,12 +54,29 @@ void ModelAttach::placeAt(const ModelRenderer& r, const PoseSample& s) {
     }
 }
 
+void ModelAttach::settle() {
+    if (!owes_) return;
+    if (const ModelRenderer* r = model.get()) placeAt(*r, owed_);
+    owes_ = false;
+}
+
+void ModelAttach::settleAbove(const Transform& t) {
+    for (const Transform* at = &t; at; at = at->parent())
+        if (ModelAttach* attach = at->object().getComponent<ModelAttach>()) attach->settle();
+}
+
 void ModelAttach::onLateUpdate() {
     const ModelRenderer* r = model.get();
     if (!r) return;
     // An object elsewhere in the tree must follow the model's moves even when the pose holds.
     const PoseSample s = r->poseSample();
-    if (hasPlaced_ && transform().parent() == &r->transform() && s == placed_) return;
+    const bool child = transform().parent() == &r->transform();
+    if (hasPlaced_ && child && s == (owes_ ? owed_ : placed_)) return;
+    if (child && hasPlaced_ && engine().config().headless) {
+        owed_ = s;
+        owes_ = true;
+        return;
+    }
     placeAt(*r, s);
 }
 

@@ -2,6 +2,11 @@
 // (`{"model": "#soldier/ModelRenderer", "node": "grip.R"}`), as a gun is kept in a hand. The node's
 // chain alone is worked out, once a frame in the late update and only when the pose moved; call
 // place() to read the point at once after a change of state.
+//
+// With no frames drawn (headless) nothing looks at a hand every frame, so the late update only
+// notes the pose and the chain is worked out when game code asks for the point: whoever reads a
+// place at or below an attach point calls settleAbove() first, and sees what the late update
+// would have put there.
 #pragma once
 
 #include <string>
@@ -21,6 +26,10 @@ public:
 
     // Puts the object at the node's current place (nothing when the model or node is missing).
     void place();
+    // Puts the object where the last late update left it to be, when that is still owed.
+    void settle();
+    // settle() for every attach point on `t` and above it.
+    static void settleAbove(const Transform& t);
 
     void onStart() override;
     void onLateUpdate() override;
@@ -39,6 +48,8 @@ private:
     int nodeIndex_ = -1;
     PoseSample placed_;
     bool hasPlaced_ = false;
+    PoseSample owed_;  // noted by a late update with no frames drawn, not placed yet
+    bool owes_ = false;
 };
 
 }  // namespace platform

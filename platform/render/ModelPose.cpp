@@ -84,15 +84,21 @@ void blendPose(ModelPose& a, const ModelPose& b, float weight) {
 
 void samplePose(const ModelAsset& model, const PoseSample& s, ModelPose& pose) {
     restPose(model, pose);
-    if (!s.clip) return;
-    if (s.from && s.weight < 1) {
+    const bool overlaid = s.overlay && s.overlayWeight > 0;
+    ModelPose over;
+    if (overlaid) {
+        over = pose;
+        applyClip(*s.overlay, s.overlayTime, over);
+    }
+    if (s.clip && s.from && s.weight < 1) {
         ModelPose target = pose;
         applyClip(*s.from, s.fromTime, pose);
         applyClip(*s.clip, s.time, target);
         blendPose(pose, target, s.weight);
-        return;
+    } else if (s.clip) {
+        applyClip(*s.clip, s.time, pose);
     }
-    applyClip(*s.clip, s.time, pose);
+    if (overlaid) blendPose(pose, over, s.overlayWeight);
 }
 
 namespace {
@@ -149,6 +155,11 @@ glm::mat4 sampleNodeMatrix(const ModelAsset& model, const PoseSample& s, int nod
             const Placement a = sampleNode(model.nodes[n], s.from, s.fromTime, n);
             const float w = clamp01(s.weight);
             p = {glm::mix(a.translation, p.translation, w), nlerp(a.rotation, p.rotation, w), glm::mix(a.scale, p.scale, w)};
+        }
+        if (s.overlay && s.overlayWeight > 0) {
+            const Placement o = sampleNode(model.nodes[n], s.overlay, s.overlayTime, n);
+            const float w = clamp01(s.overlayWeight);
+            p = {glm::mix(p.translation, o.translation, w), nlerp(p.rotation, o.rotation, w), glm::mix(p.scale, o.scale, w)};
         }
         if (unscaled && p.scale == Vec3(1.f)) {
             t = p.translation + p.rotation * t;

@@ -44,6 +44,9 @@ struct PoseSample {
     const ModelClip* from = nullptr;
     float fromTime = 0;
     float weight = 1;
+    const ModelClip* overlay = nullptr;  // played over the blend above, by its own weight
+    float overlayTime = 0;
+    float overlayWeight = 0;
     bool operator==(const PoseSample&) const = default;
 };
 

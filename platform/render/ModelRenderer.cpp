@@ -63,6 +63,11 @@ PoseSample ModelRenderer::poseSample() const {
         s.weight = 1;
         s.fromTime = 0;
     }
+    if (!a->overlayState().empty()) {
+        s.overlay = clipAt(a->playbackOf(a->overlayState()), a->timeInOverlay(), s.overlayTime);
+        s.overlayWeight = s.overlay ? a->overlayWeight() : 0;
+        if (!s.overlay) s.overlayTime = 0;
+    }
     return s;
 }
 

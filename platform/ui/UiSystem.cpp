@@ -77,6 +77,16 @@ const std::vector<UiSystem::Tree>& UiSystem::trees() const {
 
 template <class Fn>
 void UiSystem::forEachElement(Fn&& fn) const {
+    if (holds_ == 0) return walkElements(fn);
+    if (!held_) {
+        held_.emplace();
+        walkElements([this](const UiElement& e) { held_->push_back(e); });
+    }
+    for (const UiElement& e : *held_) fn(e);
+}
+
+template <class Fn>
+void UiSystem::walkElements(Fn&& fn) const {
     std::vector<const Tree*> roots;
     for (const Tree& tree : trees())
         if (!tree.nested && tree.canvas->isActiveAndEnabled()) roots.push_back(&tree);

@@ -59,6 +59,23 @@ public:
     // nearest ancestor's, when interactable; nullptr otherwise.
     Button* buttonAt(Vec2 screenPoint) const;
 
+    // While the returned hold lives, ray casts (buttonAt's too) answer from one walk of the UI
+    // made at the first of them: for a reader that asks many questions and changes nothing in
+    // between (the autoplay bot looking at the screen). Holds nest.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(const UiSystem& ui) : ui_(ui) { ++ui_.holds_; }
+        ~LayoutHold() {
+            if (--ui_.holds_ == 0) ui_.held_.reset();
+        }
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        const UiSystem& ui_;
+    };
+    LayoutHold holdLayout() const { return LayoutHold(*this); }
+
     // Immediate-mode draw, for onGui hooks: `texture` stretched over `rect` (pixels).
     void drawTexture(ScreenRect rect, std::string_view texture);
     const std::vector<TextureDraw>& textureDraws() const { return draws_; }
@@ -97,6 +114,8 @@ private:
     // Calls fn(element) for every live element in draw order (see elements()).
     template <class Fn>
     void forEachElement(Fn&& fn) const;
+    template <class Fn>
+    void walkElements(Fn&& fn) const;
     void handlePointer();
 
     Engine& engine_;
@@ -104,7 +123,9 @@ private:
     mutable std::vector<Tree> trees_;
     mutable std::uint64_t treesGeneration_ = 0;
     mutable bool treesValid_ = false;
-    mutable std::vector<ScreenRect> rects_;  // forEachElement's layout, kept for its capacity
+    mutable std::vector<ScreenRect> rects_;  // walkElements' layout, kept for its capacity
+    mutable int holds_ = 0;
+    mutable std::optional<std::vector<UiElement>> held_;  // the walk under a hold
     std::uint64_t nextSerial_ = 1;
     std::vector<TextureDraw> draws_;
     std::map<std::string, std::optional<TextureSize>, std::less<>> sizes_;

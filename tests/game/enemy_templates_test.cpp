@@ -56,6 +56,11 @@ TEST_F(Templates, EachIsAWiredSoldier) {
             EXPECT_GE(model->asset()->findClip(how.clip), 0) << state;
             EXPECT_EQ(how.loop, std::string_view(state).substr(0, 3) != "die") << state;
         }
+        for (const char* overlay : {"hit", "land"}) {  // played once over the state's pose
+            const platform::Animator::Playback how = s.animator->playbackOf(overlay);
+            EXPECT_GE(model->asset()->findClip(how.clip), 0) << overlay;
+            EXPECT_FALSE(how.loop) << overlay;
+        }
         const auto* grip = s.weapon->object().getComponent<platform::ModelAttach>();
         ASSERT_TRUE(grip);
         EXPECT_EQ(grip->model.get(), model);
@@ -113,8 +118,11 @@ TEST_F(Templates, HitsOnTheBodyReachTheSoldier) {
 
     platform::Collider& head = *s.controller->hitColliders[1];
     const game::DamageInfo hit(head.transform().position(), {0, 0, 1}, 20, &head, nullptr);
+    const std::string before = s.anim();
     EXPECT_EQ(game::SendHitCallback(head.object(), hit), 1);
     EXPECT_TRUE(s.controller->isGetDamage);
+    EXPECT_EQ(s.animator->overlayState(), "hit") << "a hit it lives through makes it flinch";
+    EXPECT_EQ(s.anim(), before) << "over what it does, in the same state";
     EXPECT_FALSE(s.ring->activeSelf());
     EXPECT_TRUE(health.enemyHealthBar->activeSelf());
     step(frames(2.0f) + frames(0.5f) + frames(1.0f));

@@ -283,6 +283,45 @@ TEST(ModelAnimator, TheStateSwitchesAtOnceWhileThePoseFades) {
     expectNear(origin(f.model->nodeMatrix(tip)), mid, "the chain alone agrees with the whole pose");
 }
 
+// An overlay (a flinch) plays its clip over the state's pose and leaves the state alone: its
+// weight rises to its peak halfway and is gone at its end.
+TEST(ModelAnimator, AnOverlayPlaysOverThePoseAndLeavesTheStateAlone) {
+    Figure f;
+    ASSERT_TRUE(f.model && f.animator);
+    f.animator->crossFade("spin", 0);
+    f.seconds(1);
+    const ModelAsset& m = *f.model->asset();
+    const int tip = m.findNode("tip");
+    const int switches = f.animator->switches();
+    f.animator->overlay("bend", 0.4f, 0.8f);
+    struct Step {
+        float after;   // seconds since the last step
+        float weight;  // of the overlay in the pose
+    } steps[] = {{0.1f, 0.4f}, {0.1f, 0.8f}, {0.1f, 0.4f}, {0.1f, 0}, {0.2f, 0}};
+    for (const Step& s : steps) {
+        f.seconds(s.after);
+        SCOPED_TRACE(f.animator->timeInOverlay());
+        EXPECT_EQ(f.animator->state(), "spin");
+        EXPECT_EQ(f.animator->switches(), switches) << "no switch of state";
+        EXPECT_NEAR(f.animator->overlayWeight(), s.weight, 1e-3f);
+        const PoseSample p = f.model->poseSample();
+        EXPECT_EQ(p.clip, &clip(m, "turn"));
+        if (s.weight == 0) {
+            EXPECT_EQ(p.overlay, nullptr) << "over";
+            continue;
+        }
+        EXPECT_EQ(p.overlay, &clip(m, "bend"));
+        // The tip lies between the state's pose and the overlay's, nearer the overlay at the peak.
+        const Vec3 base = origin(sampleNodeMatrix(m, {p.clip, p.time}, tip));
+        const Vec3 over = origin(sampleNodeMatrix(m, {&clip(m, "bend"), p.overlayTime}, tip));
+        const Vec3 now = origin(f.model->nodeMatrices()[tip]);
+        ASSERT_GT(glm::length(over - base), 1e-3f);
+        EXPECT_LT(glm::length(now - base), glm::length(over - base));
+        EXPECT_LT(glm::length(now - over), glm::length(over - base));
+        expectNear(origin(f.model->nodeMatrix(tip)), now, "the chain alone agrees with the whole pose");
+    }
+}
+
 TEST(ModelAnimator, TintsReplaceTheirMaterialsColourAndDrawsCarryThePose) {
     Figure f;
     ASSERT_TRUE(f.model);
@@ -308,6 +347,8 @@ TEST(ModelAttach, TheAttachedObjectFollowsItsAnimatedNode) {
     const int tip = m.findNode("tip");
     for (const float step : {0.25f, 0.25f, 0.5f, 0.5f}) {
         f.seconds(step);
+        // Headless the point is worked out when asked for, as the last late update left the pose.
+        ModelAttach::settleAbove(f.gun->transform());
         const Vec3 local = origin(sampleNodeMatrix(m, f.model->poseSample(), tip));
         expectNear(f.gun->transform().localPosition(), local, "local at " + std::to_string(f.animator->timeInState()));
         expectNear(f.gun->transform().position(), Vec3(f.root->transform().worldMatrix() * glm::vec4(local, 1)), "world");
@@ -317,6 +358,7 @@ TEST(ModelAttach, TheAttachedObjectFollowsItsAnimatedNode) {
     expectNear(f.gun->transform().position(), {3, 1, 5}, "bend held at its end");
     const std::uint64_t still = f.gun->transform().version();
     f.seconds(0.1f);
+    ModelAttach::settleAbove(f.gun->transform());
     EXPECT_EQ(f.gun->transform().version(), still) << "a pose that holds still leaves the point alone";
 
     f.animator->crossFade("spin", 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,17 +164,28 @@ TEST_F(UiRaycast, FollowsChangesMadeBetweenQueries) {
              root.getComponent<Canvas>()->setEnabled(false);
          }, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        engine.scene().clearAll();
-        SceneObject& root = canvas("Canvas");
-        SceneObject& panel = element("Panel", root, {0, 0, 1080, 1920});
-        panel.addComponent<Image>();
-        SceneObject& a = element("A", panel, {100, 100, 400, 200});
-        a.addComponent<Image>();
-        a.addComponent<Button>();
-        ASSERT_EQ(namesAt({150, 150}), (Names{"A*", "Panel"}));
-        c.change(root, panel, a);
-        EXPECT_EQ(namesAt({150, 150}), c.expected);
+    // Under a layout hold the answers stay those of the hold's first walk, and follow the change
+    // once the hold ends.
+    for (const bool held : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (held ? ", under a hold" : ""));
+            engine.scene().clearAll();
+            SceneObject& root = canvas("Canvas");
+            SceneObject& panel = element("Panel", root, {0, 0, 1080, 1920});
+            panel.addComponent<Image>();
+            SceneObject& a = element("A", panel, {100, 100, 400, 200});
+            a.addComponent<Image>();
+            a.addComponent<Button>();
+            {
+                std::optional<UiSystem::LayoutHold> hold;
+                if (held) hold.emplace(ui());
+                ASSERT_EQ(namesAt({150, 150}), (Names{"A*", "Panel"}));
+                c.change(root, panel, a);
+                if (held) {
+                    EXPECT_EQ(namesAt({150, 150}), (Names{"A*", "Panel"}));
+                }
+            }
+            EXPECT_EQ(namesAt({150, 150}), c.expected);
+        }
     }
 }

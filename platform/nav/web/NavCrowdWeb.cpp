@@ -64,8 +64,8 @@ bool requestTarget(Crowd& c, int agent, unsigned ref, const float* position) {
 void resetTarget(Crowd& c, int agent) { ridgeline_crowd_reset_target(c.handle, agent); }
 
 bool view(const Crowd& c, int agent, AgentView& out) {
-    float raw[15 + kMaxCorners * 3];
-    if (!ridgeline_crowd_agent(c.handle, agent, raw, kMaxCorners)) return false;
+    float raw[15];
+    if (!ridgeline_crowd_agent(c.handle, agent, raw, 0)) return false;
     out.state = static_cast<int>(raw[0]);
     out.targetState = static_cast<int>(raw[1]);
     out.partial = raw[2] != 0.f;
@@ -75,13 +75,16 @@ bool view(const Crowd& c, int agent, AgentView& out) {
         out.target[k] = raw[9 + k];
     }
     std::memcpy(&out.targetRef, &raw[12], sizeof out.targetRef);
-    out.corners = static_cast<int>(raw[13]);
-    out.lastCornerFlags = static_cast<int>(raw[14]);
-    for (int k = 0; k < out.corners * 3; ++k) out.cornerVerts[k] = raw[15 + k];
     return true;
 }
 
-int slots(const Crowd& c) { return ridgeline_crowd_slots(c.handle); }
+void corners(const Crowd& c, int agent, AgentCorners& out) {
+    float raw[15 + kMaxCorners * 3];
+    if (!ridgeline_crowd_agent(c.handle, agent, raw, kMaxCorners)) return;
+    out.count = static_cast<int>(raw[13]);
+    out.lastFlags = static_cast<int>(raw[14]);
+    for (int k = 0; k < out.count * 3; ++k) out.verts[k] = raw[15 + k];
+}
 
 void setActive(Crowd& c, int agent, bool active) { ridgeline_crowd_set_active(c.handle, agent, active ? 1 : 0); }
 

@@ -35,7 +35,6 @@ void ridgeline_crowd_halt(int crowd, int agent);
 // The fresh path state that adding the agent at the snapped point gives, in place.
 void ridgeline_crowd_place(int crowd, int agent, unsigned ref, const float* position);
 void ridgeline_crowd_set_active(int crowd, int agent, int active);
-int ridgeline_crowd_slots(int crowd);
 void ridgeline_crowd_update(int crowd, float dt);
 // 0 for a slot not in use; else fills `out`: state, target state, partial path (0 or 1),
 // position (3), velocity (3), target (3), the target's polygon (its 32 bits), corner count, the

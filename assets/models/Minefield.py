@@ -4,7 +4,8 @@
 pressure caps half in the ground, a red warning sign and the wire to the detonator (3 m to the
 zone's right). `MinefieldSpent`: the same square after it has gone off: a black scorched crater,
 mine fragments, the pegs knocked askew and the sign down. `Detonator`: the plunger box (0.8 x
-0.6 x 0.6 m) with its T handle; its lamp stays a child of the template. Base at the origin. The
+0.6 x 0.6 m) with its T handle. `DetonatorLamp`: the beacon on its lid, an amber dome in a wire
+cage on a black foot, shown while the field is armed. Base at the origin. The
 game's +x is the model's -x (the loader mirrors once), so the wire runs towards -x here."""
 import math
 import os
@@ -106,6 +107,23 @@ def detonator():
     P.export("Detonator", budget=150)
 
 
+def detonator_lamp():
+    P.start()
+    b = P.Builder("DetonatorLamp")
+    foot = b.material("Foot", None, colour="#1e1e1e", rough=0.5, metal=0.4)
+    lens = b.material("Lens", None, colour="#ffb424", rough=0.15)
+    b.cylinder((0, 0, 0), 0.075, 0.035, foot, segments=10)
+    b.lathe([(0.06, 0.035), (0.066, 0.075), (0.058, 0.115), (0.034, 0.148), (0.0, 0.158)], lens, segments=10)
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        x, y = 0.07 * math.cos(a), 0.07 * math.sin(a)
+        b.box((x - 0.006, y - 0.006, 0.035), (x + 0.006, y + 0.006, 0.13), foot)
+    b.cylinder((0, 0, 0.128), 0.072, 0.01, foot, segments=10, smooth=False)
+    b.finish()
+    P.export("DetonatorLamp", budget=200)
+
+
 field("Minefield", False)
 field("MinefieldSpent", True)
 detonator()
+detonator_lamp()

@@ -252,7 +252,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     o.seedGiven = cli.count("--seed") > 0;
     if (o.seedGiven && !parseWhole(seed, o.seed))
         return refuse("--seed: expected a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got \"" + seed + "\"");
-    for (const char* name : {"--trace", "--report", "--record"}) {
+    for (const char* name : {"--trace", "--report", "--record", "--screenshot"}) {
         if (!cli.count(name)) continue;
         if (const std::string problem = writableFile(cli.get_option(name)->as<std::string>()); !problem.empty())
             return refuse(std::string(name) + ": " + problem);

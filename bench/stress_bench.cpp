@@ -28,6 +28,7 @@ namespace {
 // The measured frame, kept out of line so that an instruction count can be limited to it
 // (valgrind --tool=callgrind --toggle-collect=measuredFrame*).
 [[gnu::noinline]] void measuredFrame(platform::Engine& engine) { engine.step(); }
+[[gnu::noinline]] void measuredFrame(bare::Field& field, float dt) { field.step(dt); }
 
 constexpr int kRows = 10;
 constexpr int kColumns = 10;
@@ -167,7 +168,7 @@ void runBareField(benchmark::State& state, bool scenery) {
     std::int64_t bullets = 0;
     const std::int64_t raysBefore = field.rays();
     for (auto _ : state) {
-        field.step(dt);
+        measuredFrame(field, dt);
         bullets += static_cast<std::int64_t>(field.bulletsInFlight());
         benchmark::DoNotOptimize(field);
     }

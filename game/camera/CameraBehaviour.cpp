@@ -96,7 +96,7 @@ void CameraBehaviour::describe(platform::Fields<CameraBehaviour>& f) {
     f.field("jeepShootCameraTrans", &CameraBehaviour::jeepShootCameraTrans);
     f.field("dieCameraTrans", &CameraBehaviour::dieCameraTrans);
     f.field("cameraState", &CameraBehaviour::cameraState);
-    f.field("gameCamera", &CameraBehaviour::gameCamera);
+    f.required("gameCamera", &CameraBehaviour::gameCamera);
     f.op("SwitchReady", &CameraBehaviour::SwitchReady);
     f.op("Switch3RD", &CameraBehaviour::Switch3RD);
     f.op("SwitchJeepShot", &CameraBehaviour::SwitchJeepShot);

@@ -255,9 +255,9 @@ void GameCamera::ResetMaxVerticalAngle() { targetMaxVerticalAngle = maxVerticalA
 void GameCamera::BounceVertical(float degrees) { recoilAngle = degrees; }
 
 void GameCamera::describe(platform::Fields<GameCamera>& f) {
-    f.field("cameraBehaviour", &GameCamera::cameraBehaviour);
+    f.required("cameraBehaviour", &GameCamera::cameraBehaviour);
     f.field("smoothing", &GameCamera::smoothing);
-    f.field("player", &GameCamera::player);
+    f.required("player", &GameCamera::player);
     f.field("pivotOffset", &GameCamera::pivotOffset);
     f.field("camOffset", &GameCamera::camOffset);
     f.field("horizontalAimingSpeed", &GameCamera::horizontalAimingSpeed);

@@ -419,13 +419,13 @@ GameMenu* GameManager::gameMenu() const { return uiManager ? uiManager->gameMenu
 
 void GameManager::describe(platform::Fields<GameManager>& f) {
     f.priority(-100);  // the others read instance at their own creation
-    f.field("cameraBehavior", &GameManager::cameraBehavior);
-    f.field("player", &GameManager::player);
-    f.field("camScript", &GameManager::camScript);
+    f.required("cameraBehavior", &GameManager::cameraBehavior);
+    f.required("player", &GameManager::player);
+    f.required("camScript", &GameManager::camScript);
     f.field("openScene", &GameManager::openScene);
     f.field("totalLevel", &GameManager::totalLevel);
-    f.field("uiManager", &GameManager::uiManager);
-    f.field("supplyManager", &GameManager::supplyManager);
+    f.required("uiManager", &GameManager::uiManager);
+    f.required("supplyManager", &GameManager::supplyManager);
     f.field("winEffect", &GameManager::winEffect);
     f.field("camRoot", &GameManager::camRoot);
     f.op("TapToPlay", &GameManager::TapToPlay);

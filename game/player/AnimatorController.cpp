@@ -18,7 +18,7 @@ void AnimatorController::PlayAnimation(const std::string& /*animName*/, float /*
 std::string AnimatorController::GetAnimName(const std::string& /*str*/) const { return {}; }
 
 void AnimatorController::describe(platform::Fields<AnimatorController>& f) {
-    f.field("animator", &AnimatorController::animator);
+    f.required("animator", &AnimatorController::animator);
 }
 
 RIDGELINE_COMPONENT(AnimatorController)

@@ -190,9 +190,9 @@ void Player::Respawn() {
 }
 
 void Player::describe(platform::Fields<Player>& f) {
-    f.field("shootController", &Player::shootController);
-    f.field("animatorController", &Player::animatorController);
-    f.field("nav", &Player::nav);
+    f.required("shootController", &Player::shootController);
+    f.required("animatorController", &Player::animatorController);
+    f.required("nav", &Player::nav);
     f.field("playerCollider", &Player::playerCollider);
     f.field("currentWeaponID", &Player::currentWeaponID);
     f.field("shieldBar", &Player::shieldBar);

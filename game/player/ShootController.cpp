@@ -171,7 +171,7 @@ void ShootController::describe(platform::Fields<ShootController>& f) {
     // (the flow controller turns it into SHOOTING) and a slow gun shows its reload ring.
     f.priority(-200);
     f.required("catalogue", &ShootController::catalogue);
-    f.field("rightHand", &ShootController::rightHand);
+    f.required("rightHand", &ShootController::rightHand);
     f.field("activeWeapon", &ShootController::activeWeapon);
     f.field("shotMask", &ShootController::shotMask);
     f.field("shotRateFactor", &ShootController::shotRateFactor);

@@ -208,7 +208,7 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.field("enemiesTotalText", &GameMenu::enemiesTotalText);
     f.field("playHPFill", &GameMenu::playHPFill);
     f.field("segmentList", &GameMenu::segmentList);
-    f.field("weaponSlotList", &GameMenu::weaponSlotList);
+    f.required("weaponSlotList", &GameMenu::weaponSlotList);
     f.required("catalogue", &GameMenu::catalogue);
     f.field("itemRoot", &GameMenu::itemRoot);
     f.required("supplyPanel", &GameMenu::supplyPanel);

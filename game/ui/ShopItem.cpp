@@ -16,7 +16,7 @@ int ShopItem::Equip() const { return engine().store().get(SaveKeys::GunEquip(ind
 void ShopItem::SetEquip(int value) { engine().store().set(SaveKeys::GunEquip(index), value); }
 
 void ShopItem::describe(platform::Fields<ShopItem>& f) {
-    f.field("selectObject", &ShopItem::selectObject);
+    f.required("selectObject", &ShopItem::selectObject);
     f.field("icon", &ShopItem::icon);
     f.field("markText", &ShopItem::markText);
     f.field("statsText", &ShopItem::statsText);

@@ -270,13 +270,13 @@ void ShopMenu::TraceShop(const char* what) const {
 }
 
 void ShopMenu::describe(platform::Fields<ShopMenu>& f) {
-    f.field("equipBtn", &ShopMenu::equipBtn);
+    f.required("equipBtn", &ShopMenu::equipBtn);
     f.field("unlockBtn", &ShopMenu::unlockBtn);
-    f.field("itemList", &ShopMenu::itemList);
+    f.required("itemList", &ShopMenu::itemList);
     f.required("catalogue", &ShopMenu::catalogue);
     f.field("currentGunIndex", &ShopMenu::currentGunIndex);
     f.field("priceText", &ShopMenu::priceText);
-    f.field("coinText", &ShopMenu::coinText);
+    f.required("coinText", &ShopMenu::coinText);
     f.field("equipText", &ShopMenu::equipText);
     f.field("slotText", &ShopMenu::slotText);
     f.field("tipsText", &ShopMenu::tipsText);

@@ -15,6 +15,8 @@ Engine::Engine(EngineConfig config)
     time_.dt = config_.dt;
     screen_.width = config_.screenWidth;
     screen_.height = config_.screenHeight;
+    if (!config_.modelCacheDir.empty())
+        loader_.keepModelsIn(config_.modelCacheDir, [this](const std::string& line) { log_.line(line); });
     service<MainThreadQueue>();  // first, so that answers from other threads open each frame
     service<Input>();
 }

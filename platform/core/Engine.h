@@ -32,6 +32,8 @@ struct EngineConfig {
     std::filesystem::path cacheDir;
     // Baked navigation meshes that ship with the game, read before the cache; empty: none.
     std::filesystem::path shippedBakesDir;
+    // Where loaded models are kept across runs (ModelCache.h); empty: parsed at every start.
+    std::filesystem::path modelCacheDir;
     std::uint64_t seed = 0;
     // Headless, answers that a window gets from other threads (the analytics check) come at once,
     // so a run's trace is the same every time; a replayed session sets it false, since it holds

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Scene.h"
+#include "platform/render/ModelCache.h"
 #include "platform/render/ModelLoader.h"
 
 namespace platform {
@@ -321,9 +322,13 @@ std::shared_ptr<const ModelAsset> Loader::loadModel(std::string_view resource, s
         file = text;
     ModelLoadOptions options;
     options.decodeTextures = decodeTextures_;
-    auto model = loadModelFile(file, file.string(), options, error);
+    auto model = loadModelFile(file, file.string(), options, error, modelCache_.get());
     if (model) models_[res] = model;
     return model;
+}
+
+void Loader::keepModelsIn(const std::filesystem::path& dir, std::function<void(const std::string&)> log) {
+    modelCache_ = std::make_shared<ModelCache>(dir, std::move(log));
 }
 
 void Loader::setDecodeTextures(bool on) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "platform/core/Template.h"
 
 namespace platform {
+
+class ModelCache;
 
 class Scene;
 struct ModelAsset;
@@ -60,6 +63,8 @@ public:
     // Whether models decode their pictures (a window needs them; headless runs only check them).
     // Switching it on forgets the models loaded without, so later loads have their pixels.
     void setDecodeTextures(bool on);
+    // Keeps loaded models in `dir` for later runs (ModelCache.h); `log` takes its lines.
+    void keepModelsIn(const std::filesystem::path& dir, std::function<void(const std::string&)> log);
 
     void clearCache() {
         cache_.clear();
@@ -90,6 +95,7 @@ private:
     std::set<std::string, std::less<>> resolving_;  // being read, variant on base
     std::map<std::string, std::shared_ptr<const ModelAsset>, std::less<>> models_;
     bool decodeTextures_ = false;
+    std::shared_ptr<const ModelCache> modelCache_;
 };
 
 }  // namespace platform

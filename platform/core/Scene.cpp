@@ -199,9 +199,18 @@ void Scene::runDestructions() {
 }
 
 void Scene::forget(Component& c) {
-    for (auto* list : {&updates_, &lateUpdates_, &guis_, &starts_})
-        for (Component*& x : *list)
-            if (x == &c) x = nullptr;
+    // Each list holds a component at most once, and only when its hooks and state put it there;
+    // searched from the back, where the newest (most often the short-lived) sit.
+    const auto drop = [&](std::vector<Component*>& list) {
+        const auto at = std::find(list.rbegin(), list.rend(), &c);
+        if (at != list.rend()) *at = nullptr;
+    };
+    if (c.created_) {
+        if (c.hooks_ & kHookUpdate) drop(updates_);
+        if (c.hooks_ & kHookLateUpdate) drop(lateUpdates_);
+        if (c.hooks_ & kHookGui) drop(guis_);
+    }
+    if (c.startQueued_) drop(starts_);
     listsDirty_ = true;
 }
 

@@ -347,11 +347,12 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, QueryFilter filter
     }
 }
 
-void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted) {
+void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted, HearsTriggers hearsTriggers) {
     out.clear();
     struct Reach {
         Body* body;
         bool sweep;
+        bool hears;  // of other triggers
         Aabb here, start, reach;
     };
     thread_local std::vector<Reach> reaches;
@@ -361,7 +362,8 @@ void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted w
         const bool sweep = !samePose(t->previous, t->desc.pose) && !coversItsPath(*t);
         const Aabb here = shapeBounds(t->desc.shape, t->desc.pose);
         const Aabb start = sweep ? shapeBounds(t->desc.shape, t->previous) : here;
-        reaches.push_back({t, sweep, here, start, sweep ? merge(here, start) : here});
+        const bool hears = !hearsTriggers || hearsTriggers(t->desc.user);
+        reaches.push_back({t, sweep, hears, here, start, sweep ? merge(here, start) : here});
     }
     const auto tryPair = [&](const Reach& t, const Body& other, const Aabb& bounds) {
         if (t.body->desc.owner && t.body->desc.owner == other.desc.owner) return;
@@ -380,16 +382,16 @@ void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted w
         impl_->broadphase.aabbTest(toBt(t.reach.min), toBt(t.reach.max), collect);
         for (const Body* other : candidates) tryPair(t, *other, shapeBounds(other->desc.shape, other->desc.pose));
     }
-    // Triggers with each other: sorted along x, only those whose reaches overlap there are looked at.
-    std::sort(reaches.begin(), reaches.end(), [](const Reach& a, const Reach& b) {
-        return a.reach.min.x < b.reach.min.x || (a.reach.min.x == b.reach.min.x && a.body->id < b.body->id);
-    });
-    for (std::size_t i = 0; i < reaches.size(); ++i)
-        for (std::size_t j = i + 1; j < reaches.size() && reaches[j].reach.min.x <= reaches[i].reach.max.x; ++j) {
+    // Triggers with each other, where one of the two hears of such pairs (few or none do).
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+        if (!reaches[i].hears) continue;
+        for (std::size_t j = 0; j < reaches.size(); ++j) {
+            if (j == i || (reaches[j].hears && j < i)) continue;
             if (!intersects(reaches[i].reach, reaches[j].reach)) continue;
             tryPair(reaches[i], *reaches[j].body, reaches[j].here);
             tryPair(reaches[j], *reaches[i].body, reaches[i].here);
         }
+    }
     for (Body* t : impl_->triggers) {
         t->previous = t->desc.pose;
         t->fresh = false;

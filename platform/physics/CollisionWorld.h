@@ -84,8 +84,12 @@ public:
     // A trigger that moved less than its own length along the way is not swept: its shapes at
     // the two ends cover the path of its centre. `wanted`, when given, is asked (with the two
     // bodies' `user`s) before a pair whose bounds meet is tested; false leaves the pair out.
+    // `hearsTriggers`, when given, says of a trigger's `user` whether a pair of it with another
+    // trigger can be wanted at all; two triggers that both answer false are never looked at.
     using PairWanted = bool (*)(void* triggerUser, void* otherUser, bool bothTriggers);
-    void findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted = nullptr);
+    using HearsTriggers = bool (*)(void* triggerUser);
+    void findTriggerTouches(std::vector<BodyPair>& out, PairWanted wanted = nullptr,
+                            HearsTriggers hearsTriggers = nullptr);
 
 private:
     struct Impl;

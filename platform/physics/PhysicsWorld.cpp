@@ -2,6 +2,8 @@
 // into onTriggerContact calls.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
@@ -22,6 +24,8 @@ bool anyoneListens(void* trigger, void* other, bool bothTriggers) {
     const std::uint32_t hooks = colliderOf(trigger)->object().hooks() | colliderOf(other)->object().hooks();
     return (hooks & (bothTriggers ? kHookTriggerPairs : kHookTriggerContact)) != 0;
 }
+
+bool hearsTriggers(void* trigger) { return (colliderOf(trigger)->object().hooks() & kHookTriggerPairs) != 0; }
 
 }  // namespace
 
@@ -102,16 +106,19 @@ void PhysicsWorld::syncMoved(Transform& t) {
 void PhysicsWorld::syncOne(Collider& c) {
     c.syncedVersion_ = c.transform().version();
     c.syncedLayer_ = c.object().layer();
-    c.shapeDirty_ = false;
+    const bool shapeDirty = std::exchange(c.shapeDirty_, false);
     c.triggerDirty_ = false;
-    const std::string problem = c.sizeProblem();
-    if (!problem.empty()) {
-        dropBody(c);
-        reportProblem(c, problem);
-        return;
-    }
-    c.reportedProblem_.clear();
     const PlacedShape placed = c.placedShape();
+    // A body in place with the same world shape as before had its sizes checked then.
+    if (c.body_ == kNoBody || shapeDirty || !sameShape(placed.shape, c.syncedShape_)) {
+        const std::string problem = c.sizeProblem();
+        if (!problem.empty()) {
+            dropBody(c);
+            reportProblem(c, problem);
+            return;
+        }
+        c.reportedProblem_.clear();
+    }
     if (c.body_ == kNoBody) {
         BodyDesc desc;
         desc.shape = placed.shape;
@@ -159,7 +166,7 @@ void PhysicsWorld::onPhase(FramePhase phase, Engine&) {
 
 void PhysicsWorld::runTriggerPass() {
     sync();
-    world_.findTriggerTouches(touching_, anyoneListens);
+    world_.findTriggerTouches(touching_, anyoneListens, hearsTriggers);
     tracker_.update(touching_, entered_);
     // Contact calls may disable, move or add colliders; the entries were fixed before the first.
     const std::vector<BodyPair> entered = entered_;

@@ -35,7 +35,7 @@ public:
     void onLateUpdate() override;
 
     static void describe(Fields<ModelAttach>& f) {
-        f.field("model", &ModelAttach::model);
+        f.required("model", &ModelAttach::model);
         f.field("node", &ModelAttach::node);
         f.check(&ModelAttach::check);
     }

@@ -3,6 +3,7 @@
 // translations, rotations (x, y, z, w) become (x, -y, -z, w), matrices are conjugated by the
 // mirror, and triangles turn the other way round so they stay counter-clockwise from outside.
 #include "platform/render/ModelLoader.h"
+#include "platform/render/ModelCache.h"
 
 #include <cmath>
 #include <cstring>
@@ -507,7 +508,8 @@ std::shared_ptr<const ModelAsset> loadModelBytes(const std::vector<std::uint8_t>
 }
 
 std::shared_ptr<const ModelAsset> loadModelFile(const std::filesystem::path& file, const std::string& label,
-                                                const ModelLoadOptions& options, std::string* error) {
+                                                const ModelLoadOptions& options, std::string* error,
+                                                const ModelCache* cache) {
     auto fail = [&](const std::string& what) -> std::shared_ptr<const ModelAsset> {
         if (error) *error = label + ": " + what;
         return nullptr;
@@ -523,7 +525,12 @@ std::shared_ptr<const ModelAsset> loadModelFile(const std::filesystem::path& fil
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return fail("cannot be read");
     // A .gltf may name files beside it; the parser reads only those.
     const bool binary = file.extension() != ".gltf";
-    return load(bytes, binary, binary ? std::string() : file.parent_path().string(), label, options, error);
+    if (!binary || !cache) return load(bytes, binary, binary ? std::string() : file.parent_path().string(), label, options, error);
+    const std::uint64_t key = ModelCache::keyOf(bytes, options);
+    if (auto kept = cache->read(key, label)) return kept;
+    auto loaded = load(bytes, true, std::string(), label, options, error);
+    if (loaded) cache->write(key, *loaded);
+    return loaded;
 }
 
 }  // namespace platform

@@ -30,9 +30,13 @@ struct ModelLoadOptions {
     ModelLimits limits;
 };
 
-// `label` names the file in messages. Null with `error` set when the file is refused.
+class ModelCache;
+
+// `label` names the file in messages. Null with `error` set when the file is refused. With a
+// cache, a .glb loaded before comes from it, and one loaded now goes into it.
 std::shared_ptr<const ModelAsset> loadModelFile(const std::filesystem::path& file, const std::string& label,
-                                                const ModelLoadOptions& options, std::string* error);
+                                                const ModelLoadOptions& options, std::string* error,
+                                                const ModelCache* cache = nullptr);
 // The same from bytes already read (`binary`: a .glb).
 std::shared_ptr<const ModelAsset> loadModelBytes(const std::vector<std::uint8_t>& bytes, bool binary,
                                                  const std::string& label, const ModelLoadOptions& options,

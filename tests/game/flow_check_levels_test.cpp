@@ -66,7 +66,7 @@ TEST(FlowCheckLevels, EachDataLimitIsNamedWithItsPath) {
         {"the player health left out", [](Json& l) { data(l).erase("playerHP"); }, ".playerHP", "not given"},
         // Another flow controller would load the level again, and its copy another, without end.
         {"a flow controller of the level's own",
-         [](Json& l) { l["object"]["children"].push_back({{"name", "Flow"}, {"components", {{{"type", "GameManager"}}}}}); },
+         [](Json& l) { l["object"]["children"].push_back(flowtest::completeFlowController()); },
          ".children[6].components[0]", "a level holds no GameManager"},
         {"a template with a flow controller",
          [](Json& l) { l["object"]["children"].push_back({{"template", "templates/HoldsFlowController"}}); },
@@ -154,6 +154,8 @@ TEST(FlowCheckLevels, EachDataLimitIsNamedWithItsPath) {
     };
     const Json base = readJson(flowtest::fixtureAssets() / "levels/Level1.json");
     flowtest::AssetsCopy assets;
+    assets.write("templates/HoldsFlowController",
+                 Json{{"object", {{"name", "Outpost"}, {"children", Json::array({flowtest::completeFlowController()})}}}}.dump());
     platform::Loader clean(assets.dir());
     ASSERT_TRUE(game::checkLevel(clean, "levels/Level1").empty()) << joined(game::checkLevel(clean, "levels/Level1"));
     for (const Case& c : cases) {
@@ -210,7 +212,7 @@ TEST(FlowCheckLevels, AGunCatalogueMissingOrListingAGunTwiceIsRefused) {
             {"type": "GunCatalogue", "guns": )" + guns + R"(}], "children": [
             {"id": "a", "components": [{"type": "WeaponPlayer"}]}, {"id": "b", "components": [{"type": "WeaponPlayer", "weaponID": 1}]}]}]})";
     };
-    const std::string armed = R"({"type": "ShootController", "catalogue": "#p/GunCatalogue"})";
+    const std::string armed = R"({"type": "ShootController", "catalogue": "#p/GunCatalogue", "rightHand": "#p"})";
     assets.write("scenes/Twice", scene(armed, R"(["#a/WeaponPlayer", "#b/WeaponPlayer", "#a/WeaponPlayer"])"));
     assets.write("scenes/Unarmed", scene(R"({"type": "ShootController"})", R"(["#a/WeaponPlayer"])"));
     assets.write("scenes/Fine", scene(armed, R"(["#a/WeaponPlayer", "#b/WeaponPlayer"])"));

@@ -35,6 +35,15 @@ platform::EngineConfig configFor(const fs::path& assets) {
 
 fs::path fixtureAssets() { return fs::path(RIDGELINE_TEST_DATA) / "flow"; }
 
+platform::Json completeFlowController() {
+    std::ifstream in(fixtureAssets() / "scenes/main.json");
+    platform::Json objects = platform::Json::parse(in)["objects"];
+    platform::Json flow = {{"id", "gm"}, {"name", "Flow"}, {"components", objects[0]["components"]}};
+    objects.erase(objects.begin());
+    flow["children"] = objects;
+    return flow;
+}
+
 AssetsCopy::AssetsCopy() : dir_(freshTempDir("ridgeline-flow-assets")) {
     fs::copy(fixtureAssets(), dir_, fs::copy_options::recursive);
 }

@@ -35,6 +35,10 @@ public:
 
 std::filesystem::path fixtureAssets();
 
+// The fixture scene's flow controller with everything it needs, as one object (id "gm"), for a
+// level that holds a complete controller of its own.
+platform::Json completeFlowController();
+
 // A copy of the fixture assets in a fresh temporary folder, for tests that change a file.
 class AssetsCopy {
 public:

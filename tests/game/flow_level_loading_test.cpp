@@ -99,7 +99,8 @@ TEST(FlowLevelNumber, MissingOrRefusedTemplateFallsBackToLevelOneWithOneLine) {
         const std::size_t children = text.find("\"children\": [") + 13;
         return text.insert(children, std::string(child) + ", ");
     };
-    const std::string ownFlow = withChild(R"({"name": "Flow", "components": [{"type": "GameManager"}]})");
+    // Its own is a complete one, so that only the rule against a second controller refuses it.
+    const std::string ownFlow = withChild(flowtest::completeFlowController().dump().c_str());
     const std::string mainScene = withChild(R"({"template": "scenes/main"})");
     const Case cases[] = {
         {"its own flow controller", ownFlow.c_str(), "a level holds no GameManager"},

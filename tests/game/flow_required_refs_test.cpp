@@ -73,6 +73,16 @@ TEST(RequiredReferences, AMissingOrNullReferenceTheGameNeedsIsRefusedNamingObjec
         {"Canvas", "UIManager", "gameMenu", false}, {"Canvas", "UIManager", "startMenu", false},
         {"Canvas", "UIManager", "shopMenu", false}, {"GameMenu", "GameMenu", "supplyPanel", false},
         {"PlayButton", "Button", "action", false},  {"ShopButton", "Button", "action", true},
+        {"GameManager", "GameManager", "player", false}, {"GameManager", "GameManager", "uiManager", true},
+        {"GameManager", "GameManager", "cameraBehavior", false}, {"GameManager", "GameManager", "camScript", false},
+        {"GameManager", "GameManager", "supplyManager", false}, {"Player", "Player", "nav", false},
+        {"Player", "Player", "shootController", true}, {"Player", "Player", "animatorController", false},
+        {"Player", "ShootController", "rightHand", false}, {"Player", "ShootController", "catalogue", false},
+        {"Player", "AnimatorController", "animator", false}, {"RightHand", "ModelAttach", "model", false},
+        {"Main Camera", "GameCamera", "cameraBehaviour", false}, {"Main Camera", "GameCamera", "player", true},
+        {"Main Camera", "CameraBehaviour", "gameCamera", false}, {"GameMenu", "GameMenu", "weaponSlotList", false},
+        {"ShopMenu", "ShopMenu", "itemList", false}, {"ShopMenu", "ShopMenu", "equipBtn", true},
+        {"ShopMenu", "ShopMenu", "coinText", false}, {"Offer0", "ShopItem", "selectObject", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.object) + "." + c.component + "." + c.field);

@@ -144,6 +144,8 @@ TEST_F(FlowSaves, TwoGamesAddingCoinsAtOnceLoseNone) {
         }
         children.push_back(child);
     }
+    // Only the children write "ready": one that exits early ends the wait instead of holding it.
+    close(ready[1]);
     char c = 0;
     for (int n = 0; n < 2; ++n) ASSERT_EQ(read(ready[0], &c, 1), 1);
     ASSERT_EQ(write(go[1], "gg", 2), 2);  // both start adding at the same moment
@@ -152,7 +154,7 @@ TEST_F(FlowSaves, TwoGamesAddingCoinsAtOnceLoseNone) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    for (const int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+    for (const int fd : {ready[0], go[0], go[1]}) close(fd);
     EXPECT_EQ(stored(Coin), kAdds * 1 + kAdds * 2);
 }
 

@@ -140,7 +140,8 @@ inline json sceneJson() {
       {"id": "gameLose", "name": "GameLose", "active": false, "components": [{"type": "GameLose"}]},
       {"id": "startMenu", "name": "StartMenu", "active": false},
       {"id": "shopMenu", "name": "ShopMenu", "active": false},
-      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel", "catalogue": "#player"}]},
+      {"id": "menu", "name": "GameMenu", "components": [{"type": "GameMenu", "supplyPanel": "#supplyPanel", "catalogue": "#player",
+                                                          "weaponSlotList": []}]},
       {"id": "supplyPanel", "name": "SupplyPanel", "active": false},
       {"id": "supply", "name": "Supply", "components": [{"type": "SupplyManager"}]},
       {"id": "player", "name": "Player", "tag": "Player",
@@ -149,13 +150,14 @@ inline json sceneJson() {
          {"type": "AnimatorController", "animator": "#player"},
          {"type": "NavAgent", "speed": 4, "stoppingDistance": 0.5},
          {"type": "BoxCollider", "center": [0, 0.95, 0], "size": [1, 1.9, 1]},
-         {"type": "ShootController", "catalogue": "#player"},
+         {"type": "ShootController", "rightHand": "#hand", "catalogue": "#player"},
          {"type": "GunCatalogue", "guns": []},
          {"type": "Player", "shootController": "#player", "animatorController": "#player", "nav": "#player",
           "playerCollider": "#player", "currentWeaponID": 2, "shieldBar": "#shieldBar",
           "shootAnim": "shoot", "idleAnim": "idle", "runAnim": "run", "winAnim": "win",
           "dieAnim": "die", "coverAnim": "cover", "standCarAnim": "standCar"}],
        "children": [
+         {"id": "hand", "name": "RightHand"},
          {"id": "shieldBar", "name": "ShieldBar", "position": [0, 2.2, 0], "active": false,
           "components": [{"type": "PlayerHealthBar", "greenBar": "#green", "redBar": "#red", "hatIcon": "#hat"}],
           "children": [
@@ -187,7 +189,7 @@ inline json sceneJson() {
 inline void addGuns(json& scene) {
     for (json& object : scene["objects"]) {
         if (object["id"] != "player") continue;
-        json hand = {{"id", "hand"}, {"name", "RightHand"}, {"children", json::array()}};
+        json& hand = object["children"][0];
         json catalogue = json::array();
         for (int id = 0; id < 3; ++id) {
             const std::string gun = cat({"gun", std::to_string(id)});
@@ -195,9 +197,7 @@ inline void addGuns(json& scene) {
                 {{"id", gun}, {"name", gun}, {"components", json::array({{{"type", "WeaponPlayer"}, {"weaponID", id}}})}});
             catalogue.push_back(cat({"#", gun, "/WeaponPlayer"}));
         }
-        object["children"].push_back(hand);
         for (json& component : object["components"]) {
-            if (component["type"] == "ShootController") component["rightHand"] = "#hand";
             if (component["type"] == "GunCatalogue") component["guns"] = catalogue;
         }
     }

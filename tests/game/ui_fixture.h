@@ -86,7 +86,13 @@ private:
 inline const char* kGameObjects = R"([
   {"id": "gameManager", "name": "GameManager", "components": [{"type": "GameManager", "totalLevel": 20,
      "player": "#player/Player", "uiManager": "#canvas/UIManager", "supplyManager": "#canvas/SupplyManager",
-     "openScene": "#opening/OpenScene"}]},
+     "openScene": "#opening/OpenScene", "cameraBehavior": "#cam/CameraBehaviour", "camScript": "#cam/GameCamera"}]},
+  {"id": "cam", "name": "Main Camera", "position": [0, 3, -6],
+   "components": [{"type": "GameCamera", "cameraBehaviour": "#cam/CameraBehaviour", "player": "#player"},
+                  {"type": "CameraBehaviour", "gameCamera": "#cam/GameCamera", "readyCameraTrans": "#camPlace",
+                   "tpsCameraTrans": "#camPlace", "winCameraTrans": "#camPlace", "jeepShootCameraTrans": "#camPlace",
+                   "dieCameraTrans": "#camPlace"}],
+   "children": [{"id": "camPlace", "name": "Place", "position": [0, 0, 0]}]},
   {"id": "level", "name": "Level", "components": [{"type": "GameLevelData", "currentLevelType": "PLAYER_RUN",
      "reward": 50, "playerHP": 100,
      "levelSegmentList": [{"enemyWaves": ["#wave0/EnemyWave", "#wave1/EnemyWave"]},
@@ -98,8 +104,10 @@ inline const char* kGameObjects = R"([
      {"id": "wave2", "name": "Wave2", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}, {"maxHP": 10}, {"maxHP": 10}]}]},
      {"id": "wave3", "name": "Wave3", "components": [{"type": "EnemyWave", "enemyModelList": [{"maxHP": 10}]}]}]},
   {"id": "player", "name": "Player", "components": [
-     {"type": "ShootController", "catalogue": "#gunCatalogue/GunCatalogue"},
-     {"type": "Player", "shootController": "#player/ShootController", "shieldBar": "#shieldBar/PlayerHealthBar"}],
+     {"type": "ShootController", "catalogue": "#gunCatalogue/GunCatalogue", "rightHand": "#hand"},
+     {"type": "Animator"}, {"type": "AnimatorController", "animator": "#player/Animator"}, {"type": "NavAgent"},
+     {"type": "Player", "shootController": "#player/ShootController", "shieldBar": "#shieldBar/PlayerHealthBar",
+      "animatorController": "#player/AnimatorController", "nav": "#player/NavAgent"}],
    "children": [
      {"id": "gun0", "name": "Gun0", "components": [{"type": "WeaponPlayer", "weaponID": 0, "shootRate": 1, "weaponIcon": "sprites/gun0"}]},
      {"id": "gun1", "name": "Gun1", "components": [{"type": "WeaponPlayer", "weaponID": 1, "shootRate": 0.75, "damage": 20, "weaponIcon": "sprites/gun1",
@@ -113,7 +121,8 @@ inline const char* kGameObjects = R"([
       "children": [
         {"id": "hatFill", "name": "HatFill", "active": false, "components": [{"type": "Image"}]},
         {"id": "shieldFill", "name": "ShieldFill", "active": false, "components": [{"type": "Image"}]},
-        {"id": "hatIcon", "name": "HatIcon", "active": false, "components": [{"type": "Image"}]}]}]},
+        {"id": "hatIcon", "name": "HatIcon", "active": false, "components": [{"type": "Image"}]}]},
+     {"id": "hand", "name": "RightHand"}]},
   {"id": "gunCatalogue", "name": "GunCatalogue", "components": [
      {"type": "GunCatalogue", "guns": ["#gun0/WeaponPlayer", "#gun1/WeaponPlayer", "#gun2/WeaponPlayer",
                                       "#gun3/WeaponPlayer", "#gun4/WeaponPlayer", "#gun5/WeaponPlayer"]}]}

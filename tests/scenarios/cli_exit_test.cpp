@@ -80,6 +80,8 @@ TEST_F(GameBinary, BadOptionsAreRefusedWithTwoAndALine) {
         // A named pipe is no file to write to: with no reader it never opens.
         {"--headless --seconds 1 --trace '" + pipe + "'", "--trace: " + pipe + ": not a regular file (a named pipe)"},
         {"--headless --autoplay --report '" + pipe + "'", "--report: " + pipe + ": not a regular file (a named pipe)"},
+        {"--screenshot '" + pipe + "' --at 1", "--screenshot: " + pipe + ": not a regular file (a named pipe)"},
+        {"--screenshot '" + dir_.string() + "'", "--screenshot: " + dir_.string() + ": not a regular file (a folder)"},
     };
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const Case& c : cases) {

@@ -23,8 +23,13 @@ TEST_F(ShippedBakes, EveryLevelStartsFromItsShippedBake) {
         ASSERT_EQ(runGame("--headless --frames 2 --level " + std::to_string(level) + " --cache-dir '" + cache.string() + "'", 60),
                   0)
             << output();
-        // A bake the shipped ones lack would have been written to this machine's cache.
-        EXPECT_FALSE(fs::exists(cache) && !fs::is_empty(cache))
+        // A bake the shipped ones lack would have been written to this machine's cache (beside
+        // the models it keeps there).
+        bool baked = false;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache, ec))
+            baked = baked || e.path().filename().string().rfind("navmesh-", 0) == 0;
+        EXPECT_FALSE(baked)
             << "level " << level << " was baked: its shipped bake is missing or stale; run "
             << "build/ridgeline --bake-levels assets/nav and commit assets/nav";
     }

@@ -18,6 +18,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import looks  # noqa: E402
 
+HOVER_HEIGHT = 9.0  # the helicopter's height over its drop point
+ROPE_STEP = 0.75    # the length of one rope segment
+
 ENEMIES = {
     # kind: (template, enemyType, maxHP, moveSpeed)
     "soldier": ("templates/enemies/Soldier", "Soldier", 100, 2.5),
@@ -220,22 +223,26 @@ class Level:
         if self.copter:
             return
         start = self.at(stop, h, ahead + 30, 34)
-        hover = self.at(stop, h, ahead - 1, 1.5)
+        # Far and low enough to hover in the picture of a player looking ahead from cover, under
+        # the top bar; the rope reaches from its height to the ground.
+        hover = self.at(stop, h, ahead + 9, 1.5)
         leave = self.at(stop, h, ahead + 40, -48)
-        self.copter = {"start": (start[0], 16, start[1]), "stop": (hover[0], 12, hover[1]), "leave": (leave[0], 18, leave[1])}
+        self.copter = {"start": (start[0], 16, start[1]), "stop": (hover[0], HOVER_HEIGHT, hover[1]),
+                       "leave": (leave[0], 18, leave[1])}
         self.clear(hover, 4)
 
     def copter_objects(self):
         c = self.copter
+        segments = range(int(HOVER_HEIGHT / ROPE_STEP))
         rope = [{"id": "ropeSeg%d" % k, "name": "Segment%d" % k, "template": "templates/vehicles/RopeSegment",
-                 "position": [0, round(-0.75 * k, 2), 0]} for k in range(16)]
+                 "position": [0, round(-ROPE_STEP * k, 2), 0]} for k in segments]
         heli = {"id": "copter", "name": "Helicopter", "position": v(*c["start"]),
                 "components": [{"type": "Copter", "swing": "#rotor", "rope": "#rope/Rope", "copStartPos": "#copStart",
                                 "copStopPos": "#copStop", "copLeavePos": "#copLeave", "delayGen": 1.0}],
                 "children": [{"template": "templates/vehicles/HelicopterBody"},
                              {"id": "rotor", "name": "Rotor", "position": [0, 1.4, 0], "template": "templates/vehicles/Rotor"},
                              {"id": "rope", "name": "Rope", "position": [1.2, -0.6, 0.1],
-                              "components": [{"type": "Rope", "ts": ["#ropeSeg%d" % k for k in range(16)]}],
+                              "components": [{"type": "Rope", "ts": ["#ropeSeg%d" % k for k in segments]}],
                               "children": rope}]}
         points = {"name": "HelicopterPoints", "children": [
             {"id": "copStart", "name": "CopterStart", "position": v(*c["start"])},

@@ -116,7 +116,7 @@ void JeepCar::Aim() {
 void JeepCar::describe(platform::Fields<JeepCar>& f) {
     f.field("playerPos", &JeepCar::playerPos);
     f.field("gun", &JeepCar::gun);
-    f.field("firePos", &JeepCar::firePos);
+    f.required("firePos", &JeepCar::firePos);
     f.field("muzzle", &JeepCar::muzzle);
     f.field("aimTurnSmoothing", &JeepCar::aimTurnSmoothing);
     f.field("shotMask", &JeepCar::shotMask);

@@ -181,11 +181,10 @@ void GameMenu::CloseSupplyForGrant() {
 void GameMenu::GrantCoin() {
     SupplyEffect(coinEffect);
     CloseSupplyForGrant();
-    if (GameManager* gm = GameManager::instance) {
-        gm->AddBonusCoin(kBonusCoins);
-        gm->ShowCoinUI();
-    }
-    raise(engine(), events::Bonus{"coin", "granted"});
+    GameManager* gm = GameManager::instance;
+    const bool saved = gm && gm->AddBonusCoin(kBonusCoins);
+    if (gm) gm->ShowCoinUI();
+    raise(engine(), events::Bonus{"coin", saved ? "granted" : "unsaved"});
 }
 
 void GameMenu::GrantHat() {

@@ -332,6 +332,82 @@ await check('turning the page to landscape and back lays the game out again, and
   await fresh.close();
 });
 
+// Screen points of controls, as shares of the screen (540 x 960 here).
+const at = {
+  settings: [0.5, 0.857], soundRow: [0.745, 0.216], vibrationRow: [0.745, 0.711],
+  continue: [0.5, 0.542], videoClose: [0.5, 0.719],
+};
+const tap = (page, [x, y]) => page.touchscreen.tap(540 * x, 960 * y);
+async function traced(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const found = (await events(page)).find(test);
+    if (found) return found;
+    expect(Date.now() < end, `no ${what} in the trace within ${seconds} s`);
+    await sleep(250);
+  }
+}
+
+// The lose screen's continue on level 11 (the jeep at the snowy pass, lost in about 25 s without
+// a shot): after the simulated video the page's stand-in of the native side grants it, as the
+// Java side does; with ?native=none it is refused as off a phone, and the screen says so.
+for (const [query, granted] of [['?level=11&trace&nosw', true], ['?level=11&trace&nosw&native=none', false]]) {
+  await check(`${query}: a continue for a watched video is ${granted ? 'granted by the stand-in' : 'refused'}`, async () => {
+    const fresh = await browser.createBrowserContext();
+    const page = await open(fresh, query);
+    await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+    await sleep(2000);  // the opening's fade
+    await tap(page, playAt);
+    await traced(page, 'lose screen', (e) => e.type === 'screen' && e.which === 'lose', levelSeconds);
+    await sleep(500);
+    await tap(page, at.continue);
+    await traced(page, 'close control of the video',
+                 (e) => e.type === 'ui' && e.path.endsWith('AdVideo/CloseButton') && e.shown, 60);
+    await sleep(300);
+    await tap(page, at.videoClose);
+    const bonus = await traced(page, 'answer to the continue',
+                               (e) => e.type === 'bonus' && e.which === 'continue' && e.what !== 'request', 30);
+    if (granted) {
+      expect(bonus.what === 'granted', `the continue was ${bonus.what} (${bonus.state || ''})`);
+      const answer = (await events(page)).find((e) => e.type === 'sdk' && e.what === 'answer');
+      expect(answer && answer.state === 'SUCC', `the native side answered ${JSON.stringify(answer)}`);
+      await traced(page, 'the avatar back', (e) => e.type === 'screen' && e.which === 'hud' && e.t > bonus.t, 10);
+    } else {
+      expect(bonus.what === 'refused' && bonus.state === 'ERROR', `the continue was ${bonus.what} (${bonus.state})`);
+      await traced(page, 'the refusal on the screen', (e) => e.type === 'ui' && e.path.endsWith('Notice/Panel') && e.shown, 10);
+    }
+    expect(page.problems.length === 0, page.problems.join('; '));
+    await fresh.close();
+  });
+}
+
+await check('settings chosen on the page survive a reload; the phone page has a motor to vibrate', async () => {
+  const fresh = await browser.createBrowserContext();
+  let page = await open(fresh, '?nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  await sleep(2000);
+  await tap(page, at.settings);
+  await sleep(700);
+  await tap(page, at.soundRow);
+  await sleep(700);
+  await tap(page, at.vibrationRow);
+  const chosen = () => page.evaluate(() => [ridgeline.stored('SoundVolume'), ridgeline.stored('Vibration')]);
+  const end = Date.now() + 10000;
+  let values;
+  while ((values = await chosen()).join() !== '76,2') {
+    expect(Date.now() < end, `stored after the taps: SoundVolume ${values[0]}, Vibration ${values[1]}`);
+    await sleep(200);
+  }
+  await until(page, 'the settings in the browser storage', (s) => !s.syncing && s.persisted === s.writes, 30);
+  await page.close();
+  page = await open(fresh, '?nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
+  values = await chosen();
+  expect(values.join() === '76,2', `after the reload: SoundVolume ${values[0]}, Vibration ${values[1]}`);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
 // Speed of the same headless autoplay, in the page and natively (information, not a check).
 try {
   const fresh = await browser.createBrowserContext();

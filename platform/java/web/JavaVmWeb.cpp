@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,11 +33,9 @@ std::string option(const JavaVmOptions& o, std::string_view name, std::string fa
 }
 
 int number(const std::string& text, int fallback) {
-    try {
-        return std::stoi(text);
-    } catch (...) {
-        return fallback;
-    }
+    int value = fallback;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
 }
 
 bool isBridge(const JavaObject& cls) { return cls.ref() != nullptr; }

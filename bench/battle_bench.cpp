@@ -1,7 +1,7 @@
 // Cost of one frame of the real game with the vehicles and explosives of the later levels beside
-// 100 soldiers firing at the avatar in cover: 10 gun cars firing their bursts, 3 helicopters
-// flying in and lowering three rope soldiers each, and 20 explosive barrels standing among the
-// soldiers. The first benchmark is the same field without them, the frame to compare with.
+// 100 soldiers firing at the avatar in cover: 10 gun cars firing their bursts, 3 helicopters (a
+// shipped level's own, from its file) flying in and lowering three rope soldiers each, and 20
+// explosive barrels standing among the soldiers. The first benchmark is the same field without them, the frame to compare with.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,9 +11,9 @@
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/ProjectileEnemy.h"
-#include "game/enemies/Rope.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Loader.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -30,7 +30,7 @@ constexpr int kColumns = 10;
 constexpr int kCars = 10;
 constexpr int kCopters = 3;
 constexpr int kRopeSoldiers = 3;
-constexpr int kRopeSegments = 16;
+constexpr const char* kHelicopterLevel = "levels/Level12";
 constexpr int kBarrels = 20;
 
 const platform::Quat kNoTurn{1, 0, 0, 0};
@@ -44,46 +44,42 @@ game::EnemyBase* Spawn(platform::Engine& engine, const platform::Template& t, Ve
     return enemy;
 }
 
-platform::Transform& Point(platform::Engine& engine, const std::string& name, Vec3 at) {
-    platform::SceneObject& p = engine.scene().createObject(name);
-    p.transform().setPosition(at);
-    return p.transform();
+// The helicopter of a shipped level with its flight points, as that level's file declares them,
+// compiled by the game's own loader; null (with `error`) when the level no longer has them.
+std::shared_ptr<const platform::Template> LevelHelicopter(platform::Engine& engine, std::string& error) {
+    const auto level = engine.loader().document(kHelicopterLevel, &error);
+    if (!level) return nullptr;
+    platform::Json flight = {{"object", {{"name", "HelicopterFlight"}, {"children", platform::Json::array()}}}};
+    for (const platform::Json& child : level->at("object").value("children", platform::Json::array()))
+        if (child.value("name", "") == "Helicopter" || child.value("name", "") == "HelicopterPoints")
+            flight["object"]["children"].push_back(child);
+    if (flight["object"]["children"].size() != 2) {
+        error = std::string(kHelicopterLevel) + " has no Helicopter and HelicopterPoints";
+        return nullptr;
+    }
+    return engine.loader().compileText(flight.dump(), std::string(kHelicopterLevel) + " helicopter", false, &error);
 }
 
-// A helicopter as the levels build it (body, rotor, a rope of segments, three flight points),
-// carrying its rope soldiers; it sets off at once.
-void AddCopter(platform::Engine& engine, int n, const platform::Template& soldier) {
-    const std::string name = "Helicopter" + std::to_string(n);
+// One of the level's helicopters, moved so that it stops above the field, carrying rope soldiers
+// hung as a helicopter wave hangs them; it sets off as the wave starts it.
+bool AddCopter(platform::Engine& engine, int n, const platform::Template& flight, const platform::Template& soldier) {
     const float x = -20.0f + 20.0f * static_cast<float>(n);
-    const Vec3 start{x + 30, 16, 70}, stop{x, 12, 34};
-    platform::SceneObject& heli = engine.scene().createObject(name);
-    heli.transform().setPosition(start);
-    if (const auto body = engine.loadTemplate("templates/vehicles/HelicopterBody"))
-        engine.instantiate(*body, start, kNoTurn, &heli.transform());
-    platform::SceneObject& rotor = engine.scene().createObject("Rotor", &heli.transform());
-    if (const auto blades = engine.loadTemplate("templates/vehicles/Rotor"))
-        engine.instantiate(*blades, start, kNoTurn, &rotor.transform());
-    platform::SceneObject& ropeObject = engine.scene().createObject("Rope", &heli.transform());
-    auto& rope = ropeObject.addComponent<game::Rope>();
-    const auto segment = engine.loadTemplate("templates/vehicles/RopeSegment");
-    for (int i = 0; segment && i < kRopeSegments; ++i)
-        if (platform::SceneObject* s = engine.instantiate(*segment, start, kNoTurn, &ropeObject.transform()))
-            rope.ts.emplace_back(&s->transform());
-    auto& copter = heli.addComponent<game::Copter>();
-    copter.swing = &rotor.transform();
-    copter.rope = &rope;
-    copter.copStartPos = &Point(engine, name + "Start", start);
-    copter.copStopPos = &Point(engine, name + "Stop", stop);
-    copter.copLeavePos = &Point(engine, name + "Leave", {x - 40, 18, 90});
+    platform::SceneObject* root = engine.instantiate(flight, {0, 0, 0}, kNoTurn);
+    platform::Transform* heli = root ? root->transform().find("Helicopter") : nullptr;
+    platform::Transform* stop = root ? root->transform().find("HelicopterPoints/CopterStop") : nullptr;
+    game::Copter* copter = heli ? heli->object().getComponent<game::Copter>() : nullptr;
+    if (!copter || !stop) return false;
+    root->transform().setPosition(Vec3{x, 12, 34} - stop->position());
     for (int k = 0; k < kRopeSoldiers; ++k) {
-        game::EnemyBase* e = Spawn(engine, soldier, start + Vec3{1.2f, -2.2f, 0.8f * static_cast<float>(k)},
+        game::EnemyBase* e = Spawn(engine, soldier, heli->position() + Vec3{1.2f, -2.2f, 0.8f * static_cast<float>(k)},
                                    game::EnemyBase::ENEMY_TYPE::SodierFromCop);
         if (!e) continue;
         e->StayInCop();
-        e->transform().setParent(&heli.transform(), true);
-        copter.enemiesList.emplace_back(e);
+        e->transform().setParent(heli, true);
+        copter->enemiesList.emplace_back(e);
     }
-    copter.ActiveCop();
+    copter->startRoutine(copter->ActiveCopIE());
+    return true;
 }
 
 int Count(platform::Engine& engine, bool (*is)(const platform::SceneObject&)) {
@@ -126,7 +122,13 @@ bool SetUpField(benchmark::State& state, platform::Engine& engine, bool vehicles
             platform::SceneObject* b = engine.instantiate(*barrel, {-9.0f + static_cast<float>(i), 0.6f, 17.0f + 2.0f * static_cast<float>(i % 2)}, kNoTurn);
             if (b) b->transform().setLocalScale({0.8f, 0.6f, 0.8f});
         }
-        for (int n = 0; n < kCopters; ++n) AddCopter(engine, n, *soldier);
+        std::string error;
+        const auto flight = LevelHelicopter(engine, error);
+        for (int n = 0; n < kCopters; ++n)
+            if (!flight || !AddCopter(engine, n, *flight, *soldier)) {
+                state.SkipWithError(flight ? "the level's helicopter has no Copter or stop point" : error.c_str());
+                return false;
+            }
     }
     engine.runFor(5.0);  // until bursts overlap; the helicopters are on their way in
     return true;

@@ -33,22 +33,22 @@ ENEMIES = {
 # Light, air and the colours of the world, per look. Enemies wear red-brown and dark legs, so
 # grounds stay light or cool and buildings muted.
 THEMES = {
-    "town": dict(sky=("#3f78c2", "#cfe0ea"), ground_sky="#8c8170", sun="#fff2dc", sun_i=1.0, ambient="#8a93a4",
+    "town": dict(sky=("#3f78c2", "#cfe0ea"), ground_sky="#8c8170", sun="#ffe9c8", sun_i=1.1, ambient="#7d8698",
                  fog=(45, 170), ground="#cfc3a6", road="#8d8b86", walls=["#c9b79a", "#b7a489", "#d6c8ae", "#a99a80"],
                  cover="#a89169", prop="#7d8a70"),
-    "dock": dict(sky=("#4c86c9", "#d8e6ee"), ground_sky="#6f7d88", sun="#fff6e6", sun_i=0.8, ambient="#6f7a8a",
-                 fog=(40, 160), ground="#b9bcbf", road="#9aa0a6", water="#2f6f9a",
+    "dock": dict(sky=("#4c86c9", "#d8e6ee"), ground_sky="#6f7d88", sun="#fff0dc", sun_i=1.0, ambient="#68737f",
+                 fog=(40, 160), ground="#b3aea3", road="#9aa0a6", water="#2f6f9a",
                  walls=["#2f7a8c", "#c2863a", "#5d7f3d", "#8c3f3a", "#3a5f8c"], cover="#8c7a5c", prop="#6b6f74"),
-    "desert": dict(sky=("#5a8fd0", "#f1e2c4"), ground_sky="#b08f62", sun="#fff0cc", sun_i=0.95, ambient="#958c7a",
+    "desert": dict(sky=("#5a8fd0", "#f1e2c4"), ground_sky="#b08f62", sun="#ffe6b8", sun_i=1.05, ambient="#8c8270",
                    fog=(50, 190), ground="#c8a873", road="#b09060", walls=["#d2b48a", "#c4a070", "#b89668"],
                    cover="#b0955f", prop="#8f7c52"),
     "snow": dict(sky=("#8aa6c4", "#e9eef3"), ground_sky="#c8d0d8", sun="#f4f7ff", sun_i=0.95, ambient="#a8b4c4",
                  fog=(30, 140), ground="#eef2f6", road="#c9d2db", walls=["#7d8793", "#6b7683", "#8e98a3"],
                  cover="#9aa4ae", prop="#5e6b78"),
-    "night": dict(sky=("#0b1430", "#34436b"), ground_sky="#1e2536", sun="#b9c8ff", sun_i=0.55, ambient="#56617c",
+    "night": dict(sky=("#0b1430", "#34436b"), ground_sky="#1e2536", sun="#a9bcff", sun_i=0.62, ambient="#5e6b8e",
                   fog=(28, 120), ground="#6d7486", road="#4d5263", walls=["#3d4458", "#464f66", "#353b4d"],
                   cover="#6c6a5e", prop="#50586b", lamps=True),
-    "forest": dict(sky=("#4a7fb8", "#d3e2d6"), ground_sky="#6f7d5e", sun="#fff4d8", sun_i=1.0, ambient="#849282",
+    "forest": dict(sky=("#4a7fb8", "#d3e2d6"), ground_sky="#6f7d5e", sun="#ffedc4", sun_i=1.05, ambient="#7b8a78",
                    fog=(35, 150), ground="#a9b98a", road="#9c8d6c", walls=["#5c6e4a", "#6b5a44", "#4f6340"],
                    cover="#8b7650", prop="#5d5040"),
 }

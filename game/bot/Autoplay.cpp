@@ -2,6 +2,7 @@
 #include "game/bot/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -184,20 +185,31 @@ int Autoplay::readNumber(const std::string& path, double now, int otherwise) {
     return end == label->text.c_str() ? otherwise : static_cast<int>(n);
 }
 
-std::string Autoplay::iconOf(const std::string& path, double now) {
-    const platform::SceneObject* o = watch(path + "/Icon", now);
+std::string Autoplay::iconOf(const std::string& iconPath, double now) {
+    const platform::SceneObject* o = watch(iconPath, now);
     const auto* image = o ? o->getComponent<platform::Image>() : nullptr;
     return image && image->isActiveAndEnabled() ? image->sprite : std::string();
 }
 
 std::vector<BarItem> Autoplay::lookAtWeaponBar(double now) {
+    // The bar's paths, made once: the bot looks at the bar every frame of a fight.
+    struct ItemPaths {
+        std::string item, selected, icon;
+    };
+    static const auto paths = [] {
+        std::array<ItemPaths, kBarItems> p;
+        for (int k = 0; k < kBarItems; ++k) {
+            const std::string item = kBarItem + std::to_string(k);
+            p[static_cast<std::size_t>(k)] = {item, item + "/Selected", item + "/Icon"};
+        }
+        return p;
+    }();
     std::vector<BarItem> bar;
-    for (int k = 0; k < kBarItems; ++k) {
-        const std::string item = kBarItem + std::to_string(k);
-        const auto at = reachable(watch(item, now));
+    for (const ItemPaths& p : paths) {
+        const auto at = reachable(watch(p.item, now));
         if (!at) continue;
-        const platform::SceneObject* highlight = watch(item + "/Selected", now);
-        bar.push_back({*at, iconOf(item, now), highlight && highlight->activeInHierarchy()});
+        const platform::SceneObject* highlight = watch(p.selected, now);
+        bar.push_back({*at, iconOf(p.icon, now), highlight && highlight->activeInHierarchy()});
     }
     return bar;
 }
@@ -215,7 +227,7 @@ std::optional<ShopSight> Autoplay::lookAtShop(double now) {
         v.offers.push_back(reachable(o));
         const platform::SceneObject* highlight = watch(offer + "/Selected", now);
         if (v.offers.back() && highlight && highlight->activeInHierarchy()) v.selected = i;
-        v.icons.push_back(iconOf(offer, now));
+        v.icons.push_back(iconOf(offer + "/Icon", now));
     }
     v.buyAt = reachable(watch(kShopBuy, now));
     if (v.buyAt) v.price = readNumber(kShopPrice, now, 0);

@@ -57,7 +57,7 @@ private:
     int readNumber(const std::string& path, double now, int otherwise);
     std::optional<ShopSight> lookAtShop(double now);
     // The sprite of the gun picture under a UI object at `path`, or empty.
-    std::string iconOf(const std::string& path, double now);
+    std::string iconOf(const std::string& iconPath, double now);
     std::vector<BarItem> lookAtWeaponBar(double now);
     std::optional<Sighting> chooseTarget(double now);
     std::optional<Sighting> chooseBlast(const platform::Camera& camera, double now);

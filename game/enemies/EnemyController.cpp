@@ -251,7 +251,7 @@ void EnemyController::onUpdate() {
 
 void EnemyController::describe(platform::Fields<EnemyController>& f) {
     describeBase(f);
-    f.field("nav", &EnemyController::nav);
+    f.required("nav", &EnemyController::nav);
     f.field("enemyAnimator", &EnemyController::enemyAnimator);
     f.field("nextPatrolTarget", &EnemyController::nextPatrolTarget);
     f.field("numberStandMax", &EnemyController::numberStandMax);

@@ -410,8 +410,7 @@ void GameManager::GrantX5() {
     // A damaged reward of over a fifth of the int range stops at its limit instead of wrapping.
     const long long five = levelData ? 5LL * levelData->reward : 0;
     const int coins = static_cast<int>(std::clamp<long long>(five, INT32_MIN, INT32_MAX));
-    AddBonusCoin(coins);
-    raise(engine(), events::Bonus{"x5", "granted", coins});
+    raise(engine(), events::Bonus{"x5", AddBonusCoin(coins) ? "granted" : "unsaved", coins});
     NextLevel();
 }
 

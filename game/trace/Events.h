@@ -203,7 +203,8 @@ struct Screen {
 };
 
 // A rewarded bonus was asked for ("request"), asked for again while its request waits
-// ("refused"), or given ("granted"; the x5's with its coins).
+// ("refused"), given ("granted"; the x5's with its coins), or its coins could not be saved
+// ("unsaved": nothing was added).
 struct Bonus {
     static constexpr std::string_view kType = "bonus";
     std::string_view which{};

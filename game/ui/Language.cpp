@@ -1,8 +1,6 @@
 // The languages: the start-up choice and the check of their tables.
 #include "game/ui/Language.h"
 
-#include <algorithm>
-#include <set>
 
 #include "game/flow/SaveKeys.h"
 #include "game/ui/TextKeys.h"
@@ -26,22 +24,16 @@ bool NamesText(std::string_view member) {
 }
 
 // The text keys a scene or template names.
-void CollectKeys(const platform::Json& json, std::set<std::string>& keys) {
+void CollectKeys(const platform::Json& json, platform::Texts::Table& keys) {
     if (json.is_array()) {
         for (const auto& item : json) CollectKeys(item, keys);
         return;
     }
     if (!json.is_object()) return;
     for (const auto& [member, value] : json.items()) {
-        if (value.is_string() && NamesText(member) && !value.get<std::string>().empty()) keys.insert(value.get<std::string>());
+        if (value.is_string() && NamesText(member) && !value.get<std::string>().empty()) keys.emplace(value.get<std::string>(), "");
         CollectKeys(value, keys);
     }
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out;
 }
 
 }  // namespace
@@ -70,18 +62,16 @@ std::vector<std::string> CheckTexts(const std::filesystem::path& assetsDir) {
     const platform::Texts::Table& first = tables.front();
     for (std::size_t i = 1; i < kLanguages.size() && read.front(); ++i) {
         if (!read[i]) continue;
-        std::vector<std::string> lacks, extra;
-        for (const auto& entry : first)
-            if (!tables[i].contains(entry.first)) lacks.push_back(entry.first);
-        for (const auto& entry : tables[i])
-            if (!first.contains(entry.first)) extra.push_back(entry.first);
         const std::string name(kLanguages[i].name), firstName(kLanguages.front().name);
-        if (!lacks.empty()) say("the " + name + " table has no text for " + Joined(lacks));
-        if (!extra.empty()) say("the " + name + " table has keys the " + firstName + " table lacks: " + Joined(extra));
+        if (const auto lacks = platform::Texts::Lacking(tables[i], first); !lacks.empty())
+            say("the " + name + " table has no text for " + lacks);
+        if (const auto extra = platform::Texts::Lacking(first, tables[i]); !extra.empty())
+            say("the " + name + " table has keys the " + firstName + " table lacks: " + extra);
     }
     if (!read.front()) return problems;
 
-    std::set<std::string> named(TextKeys::kAll.begin(), TextKeys::kAll.end());
+    platform::Texts::Table named;  // the keys only, their texts left empty
+    for (const std::string_view key : TextKeys::kAll) named.emplace(key, "");
     std::error_code ec;
     for (const char* folder : {"scenes", "templates"})
         for (auto it = std::filesystem::recursive_directory_iterator(assetsDir / folder, ec);
@@ -91,11 +81,8 @@ std::vector<std::string> CheckTexts(const std::filesystem::path& assetsDir) {
             // A file that cannot be read is the level and scene checks' to report.
             if (const auto json = platform::readJsonFile(it->path(), kMaxFileBytes, problem)) CollectKeys(*json, named);
         }
-    std::vector<std::string> unknown;
-    for (const auto& key : named)
-        if (!first.contains(key)) unknown.push_back(key);
-    if (!unknown.empty())
-        say("the game shows keys the " + std::string(kLanguages.front().name) + " table has no text for: " + Joined(unknown));
+    if (const auto unknown = platform::Texts::Lacking(first, named); !unknown.empty())
+        say("the game shows keys the " + std::string(kLanguages.front().name) + " table has no text for: " + unknown);
     return problems;
 }
 

@@ -1,5 +1,5 @@
-// One line over every screen for a few seconds: why a rewarded video granted nothing, so that a
-// player who watched one is never left with a silent broken promise.
+// One line over every screen for a few seconds: why a rewarded video granted nothing, or that
+// progress could not be saved, so that a player is never left with a silent broken promise.
 #pragma once
 
 #include <string>
@@ -16,6 +16,7 @@ public:
     platform::Ref<platform::Label> text;
     std::string noVideoTextKey;     // the native side answered ERROR: no video to give
     std::string notWatchedTextKey;  // it answered CLOSE: the video was closed before its end
+    std::string unsavedTextKey;     // a write to the settings store was not saved
     float seconds = 3;
 
     // Shows the text of this key.

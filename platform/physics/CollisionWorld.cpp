@@ -62,6 +62,7 @@ struct Body {
     BodyId id = kNoBody;
     BodyDesc desc;
     Pose previous;  // where a trigger's sweep starts
+    Aabb bounds;    // of the shape where it is now
     bool fresh = true;  // not yet through a trigger pass: no sweep from where it was added
     std::unique_ptr<btConvexShape> shape;
     btCollisionObject object;
@@ -91,6 +92,7 @@ struct CollisionWorld::Impl {
     }
 
     void place(Body& b) {
+        b.bounds = shapeBounds(b.desc.shape, b.desc.pose);
         b.object.setWorldTransform(toBt(b.desc.pose));
         if (!b.desc.trigger) world.updateSingleAabb(&b.object);
     }
@@ -199,7 +201,10 @@ bool coversItsPath(const Body& t) {
     const float len = glm::length(d);
     if (len == 0.f) return true;
     const Vec3 dir = d / len;
-    return len <= halfChord(t.desc.shape, t.previous, dir) + halfChord(t.desc.shape, t.desc.pose, dir);
+    const float here = halfChord(t.desc.shape, t.desc.pose, dir);
+    // A shot flies without turning: its chord is the same at both ends.
+    const float there = t.previous.rotation == t.desc.pose.rotation ? here : halfChord(t.desc.shape, t.previous, dir);
+    return len <= there + here;
 }
 
 // Whether the box `from`, sliding (and growing or shrinking) into `to`, meets `b` on the way.
@@ -245,6 +250,7 @@ BodyId CollisionWorld::add(const BodyDesc& desc) {
     body->id = impl_->nextId++;
     body->desc = desc;
     body->previous = desc.pose;
+    body->bounds = shapeBounds(desc.shape, desc.pose);
     body->shape = makeShape(desc.shape);
     body->object.setCollisionShape(body->shape.get());
     body->object.setUserPointer(body.get());
@@ -335,7 +341,7 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, QueryFilter filter
     if (impl_->triggersMayPass(filter)) {
         const Aabb box{center - Vec3{radius}, center + Vec3{radius}};
         for (Body* t : impl_->triggers)
-            if (intersects(box, shapeBounds(t->desc.shape, t->desc.pose))) candidates.push_back(t);
+            if (intersects(box, t->bounds)) candidates.push_back(t);
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const Body* a, const Body* b) { return a->desc.order < b->desc.order; });
@@ -360,7 +366,7 @@ void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted w
     reaches.clear();
     for (Body* t : impl_->triggers) {
         const bool sweep = !samePose(t->previous, t->desc.pose) && !coversItsPath(*t);
-        const Aabb here = shapeBounds(t->desc.shape, t->desc.pose);
+        const Aabb here = t->bounds;
         const Aabb start = sweep ? shapeBounds(t->desc.shape, t->previous) : here;
         const bool hears = !hearsTriggers || hearsTriggers(t->desc.user);
         reaches.push_back({t, sweep, hears, here, start, sweep ? merge(here, start) : here});
@@ -380,7 +386,7 @@ void CollisionWorld::findTriggerTouches(std::vector<BodyPair>& out, PairWanted w
         candidates.clear();
         Collect collect(candidates);
         impl_->broadphase.aabbTest(toBt(t.reach.min), toBt(t.reach.max), collect);
-        for (const Body* other : candidates) tryPair(t, *other, shapeBounds(other->desc.shape, other->desc.pose));
+        for (const Body* other : candidates) tryPair(t, *other, other->bounds);
     }
     // Triggers with each other, where one of the two hears of such pairs (few or none do).
     for (std::size_t i = 0; i < reaches.size(); ++i) {

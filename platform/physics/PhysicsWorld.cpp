@@ -105,9 +105,9 @@ void PhysicsWorld::syncMoved(Transform& t) {
 
 void PhysicsWorld::syncOne(Collider& c) {
     c.syncedVersion_ = c.transform().version();
-    c.syncedLayer_ = c.object().layer();
+    const int layerWas = std::exchange(c.syncedLayer_, c.object().layer());
     const bool shapeDirty = std::exchange(c.shapeDirty_, false);
-    c.triggerDirty_ = false;
+    const bool triggerDirty = std::exchange(c.triggerDirty_, false);
     const PlacedShape placed = c.placedShape();
     // A body in place with the same world shape as before had its sizes checked then.
     if (c.body_ == kNoBody || shapeDirty || !sameShape(placed.shape, c.syncedShape_)) {
@@ -138,8 +138,9 @@ void PhysicsWorld::syncOne(Collider& c) {
         c.syncedShape_ = placed.shape;
     }
     if (!world_.setPose(c.body_, placed.pose)) reportProblem(c, "its placement is not finite");
-    world_.setLayerBits(c.body_, layerBit(c.syncedLayer_));
-    world_.setTrigger(c.body_, c.isTrigger_);
+    // Most syncs are moves: the layer and the trigger flag are handed on only when they changed.
+    if (c.syncedLayer_ != layerWas) world_.setLayerBits(c.body_, layerBit(c.syncedLayer_));
+    if (triggerDirty) world_.setTrigger(c.body_, c.isTrigger_);
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,

@@ -119,6 +119,9 @@ bool needsTable(const SqliteConnection& db) {
 // The look at the schema and the table's creation are one write transaction: another game
 // starting at the same moment either made the table before we look or waits until ours is made.
 void makeTableIfEmpty(const SqliteConnection& db) {
+    // A read first: a file that has its table opens while another program holds the write lock,
+    // and only its writes wait for that lock.
+    if (!needsTable(db)) return;
     db.exec("BEGIN IMMEDIATE");
     try {
         if (needsTable(db)) db.exec(kCreateTable);
@@ -360,6 +363,9 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::openChecked(const fs::path
         return std::make_unique<Impl>(file, log, std::move(db));
     } catch (const SqliteFailure& failure) {
         if (existed && damageCode(failure.code)) throw Unusable{failure.reason};
+        if (failure.code == SQLITE_BUSY || failure.code == SQLITE_LOCKED)
+            throw StoreError(file.string() + " stayed locked by another program for the " + std::to_string(kBusyWaitMs) +
+                             " ms the game waits");
         throw StoreError("cannot open " + file.string() + ": " + failure.reason);
     }
 }

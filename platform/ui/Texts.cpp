@@ -61,10 +61,7 @@ bool Texts::setLanguage(std::string_view language) {
         engine_.log().line("texts: " + problem);
         return false;
     }
-    std::string missing;
-    for (const auto& entry : fallback_)
-        if (!table.contains(entry.first)) missing += (missing.empty() ? "" : ", ") + entry.first;
-    if (!missing.empty())
+    if (const std::string missing = Lacking(table, fallback_); !missing.empty())
         engine_.log().line("texts: the " + std::string(language) + " table has no text for " + missing +
                            "; they show in " + std::string(kFallbackLanguage));
     language_ = language;
@@ -73,6 +70,13 @@ bool Texts::setLanguage(std::string_view language) {
         if (!o->destroyed())
             if (Label* label = o->getComponent<Label>()) show(*label);
     return true;
+}
+
+std::string Texts::Lacking(const Table& table, const Table& reference) {
+    std::string keys;
+    for (const auto& entry : reference)
+        if (!table.contains(entry.first)) keys += (keys.empty() ? "" : ", ") + entry.first;
+    return keys;
 }
 
 std::string Texts::get(std::string_view key) const {

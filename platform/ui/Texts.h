@@ -52,6 +52,8 @@ public:
     using Table = std::map<std::string, std::string, std::less<>>;
     static bool Read(const std::filesystem::path& assetsDir, std::string_view language, Table& table,
                      std::string& problem);
+    // The keys of `reference` that `table` has no text for, separated by commas ("" for none).
+    static std::string Lacking(const Table& table, const Table& reference);
 
 private:
     Engine& engine_;

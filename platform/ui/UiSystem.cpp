@@ -87,10 +87,12 @@ void UiSystem::forEachElement(Fn&& fn) const {
 
 template <class Fn>
 void UiSystem::walkElements(Fn&& fn) const {
-    std::vector<const Tree*> roots;
+    std::vector<const Tree*>& roots = roots_;
+    roots.clear();
     for (const Tree& tree : trees())
         if (!tree.nested && tree.canvas->isActiveAndEnabled()) roots.push_back(&tree);
-    std::stable_sort(roots.begin(), roots.end(), [](const Tree* a, const Tree* b) {
+    // Serials are unique, so this order is total.
+    std::sort(roots.begin(), roots.end(), [](const Tree* a, const Tree* b) {
         const Canvas& ca = *a->canvas;
         const Canvas& cb = *b->canvas;
         return ca.sortOrder != cb.sortOrder ? ca.sortOrder < cb.sortOrder : ca.serial() < cb.serial();

@@ -124,6 +124,7 @@ private:
     mutable std::uint64_t treesGeneration_ = 0;
     mutable bool treesValid_ = false;
     mutable std::vector<ScreenRect> rects_;  // walkElements' layout, kept for its capacity
+    mutable std::vector<const Tree*> roots_;  // walkElements' canvases, likewise
     mutable int holds_ = 0;
     mutable std::optional<std::vector<UiElement>> held_;  // the walk under a hold
     std::uint64_t nextSerial_ = 1;

@@ -117,6 +117,43 @@ TEST_F(Contacts, APlainBulletHurtsInAnyStateAndGoesAtItsFirstContact) {
     EXPECT_EQ(bombPlays(), 0);
 }
 
+// A bullet flies as a box 0.7 m long: at its own speed it steps less than its length a frame,
+// faster it steps over a thin plate between two frames. At any speed and any phase of its step
+// against the plate it hits it once; a plate beside its path it never touches.
+TEST_F(Contacts, APlainBulletHitsAThinPlateAtEverySpeedAndPhase) {
+    struct Case {
+        float speed;
+        float sideways;  // of the plate's centre from the line of flight
+        bool hits;
+    };
+    const Case cases[] = {{28, 0, true}, {60, 0, true}, {150, 0, true}, {600, 0, true},
+                          {28, 0.6f, true}, {150, 0.6f, true}, {28, 0.65f, false}, {150, 0.65f, false}};
+    const float dt = engine.time().dt;
+    for (const Case& c : cases) {
+        for (const float phase : {0.f, 0.2f, 0.5f, 0.73f, 0.99f}) {
+            SCOPED_TRACE("speed " + std::to_string(c.speed) + " beside " + std::to_string(c.sideways) + " phase " +
+                         std::to_string(phase));
+            // A 1 cm plate, 1 m wide, standing across the flight at z = 0.
+            SceneObject& plate = engine.scene().createObject("Plate");
+            plate.setTag("Player");
+            plate.transform().setPosition({c.sideways, 1.65f, 0});
+            plate.addComponent<platform::BoxCollider>().setSize({1, 1, 0.01f});
+            gm->currentPlayerHP = 100;
+            // Far enough that even the fastest is under way before it reaches the plate.
+            const Vec3 from{0, 1.65f, -12 - phase * c.speed * dt};
+            Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet", from);
+            ASSERT_TRUE(bullet);
+            bullet->speed = c.speed;
+            const float damage = bullet->damage;
+            engine.runFor(24.0 / c.speed + 0.1);  // to the end of its flight, 10 m past the aim
+            EXPECT_NEAR(gm->currentPlayerHP, c.hits ? 100 - damage : 100, 1e-4);
+            EXPECT_FALSE(bullet) << "gone at the plate or at the end of its flight";
+            engine.destroy(plate);
+            engine.step();
+        }
+    }
+}
+
 TEST_F(Contacts, APlainBulletLeavesItsMarkWhereItHitForTwoSeconds) {
     makePlayer({0, 0, 0});
     Ref<ProjectileEnemy> bullet = fire("templates/enemies/EnemyBullet");

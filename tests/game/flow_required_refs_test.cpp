@@ -25,18 +25,25 @@ Json* findObject(Json& objects, const std::string& name) {
     return nullptr;
 }
 
-// The shipped assets with a scene of our own in place of the main scene.
-class ShippedAssetsWithScene {
+// The shipped assets with a file of our own in place of one of them ("scenes/main").
+class ShippedAssetsWith {
 public:
-    explicit ShippedAssetsWithScene(const Json& scene)
+    ShippedAssetsWith(const std::string& resource, const Json& content)
         : dir_(fs::temp_directory_path() / ("ridgeline-required-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
-        fs::create_directories(dir_ / "scenes");
-        for (const auto& entry : fs::directory_iterator(RIDGELINE_SOURCE_ASSETS))
-            if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), dir_ / entry.path().filename());
-        std::ofstream(dir_ / "scenes" / "main.json") << scene.dump();
+        fs::create_directories(dir_);
+        // Links to everything beside the file and its folders, the folders made for real.
+        const fs::path file = resource + ".json";
+        fs::path made;
+        for (const fs::path& part : file) {
+            for (const auto& entry : fs::directory_iterator(fs::path(RIDGELINE_SOURCE_ASSETS) / made))
+                if (entry.path().filename() != part) fs::create_symlink(entry.path(), dir_ / made / entry.path().filename());
+            made /= part;
+            if (made != file) fs::create_directories(dir_ / made);
+        }
+        std::ofstream(dir_ / file) << content.dump();
     }
-    ~ShippedAssetsWithScene() {
+    ~ShippedAssetsWith() {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -46,13 +53,15 @@ private:
     fs::path dir_;
 };
 
-Json shippedMainScene() {
-    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / "scenes" / "main.json");
+Json shipped(const std::string& resource) {
+    std::ifstream in(fs::path(RIDGELINE_SOURCE_ASSETS) / (resource + ".json"));
     return Json::parse(in);
 }
 
+Json shippedMainScene() { return shipped("scenes/main"); }
+
 std::string loadError(const Json& scene) {
-    const ShippedAssetsWithScene assets(scene);
+    const ShippedAssetsWith assets("scenes/main", scene);
     platform::Loader loader(assets.dir());
     std::string error;
     loader.loadScene("main", &error);
@@ -106,6 +115,37 @@ TEST(RequiredReferences, AMissingOrNullReferenceTheGameNeedsIsRefusedNamingObjec
                   std::string::npos)
             << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The enemy's and the jeep's own files: the same refusal, at the template's load.
+TEST(RequiredReferences, AShippedTemplateWithoutWhatItsComponentNeedsIsRefused) {
+    struct Case {
+        const char* resource;
+        const char* component;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"templates/enemies/Soldier", "EnemyController", "nav"},
+        {"templates/vehicles/Jeep", "JeepCar", "firePos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        Json t = shipped(c.resource);
+        for (Json& component : t["object"]["components"])
+            if (component["type"] == c.component) component.erase(c.field);
+        const ShippedAssetsWith assets(c.resource, t);
+        platform::Loader loader(assets.dir());
+        std::string error;
+        EXPECT_FALSE(loader.loadTemplate(c.resource, &error));
+        EXPECT_NE(error.find(std::string("the ") + c.component + " of object \"" + t["object"].value("name", "") +
+                             "\" needs its \"" + c.field + "\", which is missing"),
+                  std::string::npos)
+            << error;
     }
 }
 

@@ -103,14 +103,16 @@ inline json levelJson(const LevelPlan& plan) {
                  {"levelSegmentList", segments},
                  {"playerPathList", paths}};
     if (plan.car) {
-        json gun = {{"type", "JeepCar"}};
+        json gun = {{"type", "JeepCar"}, {"firePos", "#jeepFire"}};
+        json fire = {{"id", "jeepFire"}, {"name", "JeepFire"}, {"position", json::array({0, 1.4, 1.5})}};
         json parts = json::array();
         if (plan.jeepGun) {
-            gun.update({{"playerPos", "#jeepMount"}, {"gun", "#jeepMount"}, {"firePos", "#jeepFire"},
-                        {"damage", 25}, {"shotSound", "gun_jeep"}});
+            gun.update({{"playerPos", "#jeepMount"}, {"gun", "#jeepMount"}, {"damage", 25}, {"shotSound", "gun_jeep"}});
             parts.push_back({{"id", "jeepMount"}, {"name", "JeepMount"}, {"position", json::array({0, 1, 0})},
-                             {"children", json::array({{{"id", "jeepFire"}, {"name", "JeepFire"},
-                                                        {"position", json::array({0, 1.4, 1.5})}}})}});
+                             {"children", json::array({fire})}});
+        } else {
+            fire["position"] = json::array({0, 2.4, 1.5});
+            parts.push_back(fire);
         }
         children.push_back({{"id", "jeep"}, {"name", "Jeep"}, {"position", json::array({0, 0, 1})},
                             {"components", json::array({gun})}, {"children", parts}});

@@ -247,3 +247,39 @@ TEST_F(Bonus, APendingRequestTakesNoFurtherTapsUntilItIsAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coins that could not be saved (a full disk) are no grant: the trace says "unsaved" with what
+// it would have been, the balance stays, and the notice says progress was not saved.
+TEST_F(Bonus, CoinsThatCouldNotBeSavedAreTracedUnsavedAndTheNoticeSaysSo) {
+    for (const std::string which : {"coin", "x5"}) {
+        SCOPED_TRACE(which);
+        javatest::ConfigureSdk(1, true, 0, 10);
+        const auto unsaving = std::make_shared<uitest::UnsavingStore>(uitest::UnsavingStore::Values{{"Coin", 40}});
+        Start([&](platform::SettingsStore&) { engine().setStore(unsaving); });
+        std::vector<nlohmann::json> bonuses;
+        game::addTraceListener(engine(), {"sdk", "bonus"}, [&](std::string_view type, const nlohmann::json& f) {
+            if (type == "sdk" && f.value("what", "") == "answer") answeredAt_ = engine().time().now;
+            if (type == "bonus") bonuses.push_back(f);
+        });
+        if (which == "coin") {
+            OpenSupplyPanel();
+            hud().GetCoin();
+        } else {
+            gm().X5Reward();  // its write fails just before the next level's scene comes
+        }
+        StepUntilAnswered();
+        engine().runFor(0.15);
+        ASSERT_FALSE(bonuses.empty());
+        EXPECT_EQ(bonuses.back().value("which", ""), which);
+        EXPECT_EQ(bonuses.back().value("what", ""), "unsaved") << bonuses.back().dump();
+        EXPECT_EQ(store().get("Coin"), 40);
+        EXPECT_GT(store().unsavedWrites(), 0);
+        ASSERT_TRUE(Shown("Notice/Panel"));
+        EXPECT_EQ(UiObject("Notice/Panel/Text").getComponent<platform::Label>()->text, "进度未能保存");
+        answeredAt_ = -1;
+    }
+}
+
+}  // namespace

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,4 +216,99 @@ TEST_F(GameBinary, AnalyticsThatCannotBeWrittenAreALine) {
     ASSERT_EQ(run("--headless --seconds 0.5"), 0) << output();
     EXPECT_NE(output().find("analytics.jsonl: cannot be written (a folder of that name is in the way)"), std::string::npos)
         << output();
+}
+
+namespace {
+
+// Every JSON line of a trace file.
+std::vector<nlohmann::json> traceLines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// Another program holding the settings file's write lock while it lives.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    bool held() const { return held_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// A level won while another program holds the file's write lock: the store still reads, every
+// write waits its moment and fails, and nothing that needs a write happens or is traced as done.
+TEST_F(GameBinary, ProgressThatCannotBeSavedIsNeverTracedAsSavedAndEndsWithThree) {
+    ASSERT_EQ(run("--headless --frames 2"), 0) << output();  // the file and its table
+    const fs::path trace = dir_ / "t.jsonl", report = dir_ / "r.json";
+    {
+        const WriteLock lock(dir_ / "data" / "settings.db");
+        ASSERT_TRUE(lock.held());
+        EXPECT_EQ(run("--headless --autoplay --seed 3 --trace '" + trace.string() + "' --report '" + report.string() + "'"), 3)
+            << output();
+    }
+    EXPECT_NE(output().find("progress could not be saved: "), std::string::npos) << output();
+    int failed = 0, notices = 0;
+    for (const auto& e : traceLines(trace)) {
+        const std::string type = e.value("type", "");
+        EXPECT_NE(type, "store") << e.dump();
+        failed += type == "store_failed";
+        if (type == "bonus") {
+            EXPECT_NE(e.value("what", ""), "granted") << e.dump();
+        }
+        if (type == "ui" && e.value("path", "") == "Canvas/CoinFlight") {
+            EXPECT_FALSE(e.value("shown", true)) << e.dump();
+        }
+        if (type == "label" && e.value("path", "") == "Canvas/Notice/Panel/Text") notices += e.value("text", "") == "进度未能保存";
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(notices, 0) << "the player is told";
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["levels"][0]["outcome"], "win");
+    EXPECT_TRUE(r["levels"][0]["guns_bought"].empty()) << "no purchase without its save";
+
+    // Nothing of it reached the file: the next run starts at level 1 with no coins.
+    EXPECT_EQ(run("--headless --frames 2 --trace '" + trace.string() + "'"), 0) << output();
+    int titles = 0;
+    for (const auto& e : traceLines(trace)) {
+        if (e.value("type", "") != "label" || e.value("path", "") != "Canvas/GameMenu/TopBar/LevelText") continue;
+        EXPECT_EQ(e.value("text", ""), "第1关");
+        ++titles;
+    }
+    EXPECT_GT(titles, 0);
+}
+
+// A file another program holds for longer than the game waits at start-up: one line, in the
+// trace too, and the run plays on from memory.
+TEST_F(GameBinary, AStoreLockedAtStartUpIsWaitedForThenPlayedFromMemoryWithALine) {
+    ASSERT_EQ(run("--headless --frames 2"), 0) << output();
+    const fs::path file = dir_ / "data" / "settings.db", trace = dir_ / "t.jsonl";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE settings SET value = value",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(run("--headless --seconds 0.5 --trace '" + trace.string() + "'"), 0) << output();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const std::string line = "stayed locked by another program for the 1000 ms the game waits; progress of this run is kept in memory only";
+    EXPECT_NE(output().find(line), std::string::npos) << output();
+    bool traced = false;
+    for (const auto& e : traceLines(trace)) traced = traced || (e.value("type", "") == "log" && e.value("text", "").find(line) != std::string::npos);
+    EXPECT_TRUE(traced);
+    EXPECT_TRUE(fs::exists(file)) << "a locked file is never set aside";
 }

@@ -338,10 +338,14 @@ const at = {
   continue: [0.5, 0.542], videoClose: [0.5, 0.719],
 };
 const tap = (page, [x, y]) => page.touchscreen.tap(540 * x, 960 * y);
-async function traced(page, what, test, seconds) {
+// The first trace line of a type that passes `test`; the page hands over only that type's lines,
+// as a long run's trace is large.
+const linesOf = async (page, type) => (await page.evaluate((t) => (window.ridgeline.trace() || '')
+  .split('\n').filter((l) => l.includes(`"type":"${t}"`)), type)).map((l) => JSON.parse(l));
+async function traced(page, what, type, test, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const found = (await events(page)).find(test);
+    const found = (await linesOf(page, type)).find(test);
     if (found) return found;
     expect(Date.now() < end, `no ${what} in the trace within ${seconds} s`);
     await sleep(250);
@@ -358,23 +362,22 @@ for (const [query, granted] of [['?level=11&trace&nosw', true], ['?level=11&trac
     await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
     await sleep(2000);  // the opening's fade
     await tap(page, playAt);
-    await traced(page, 'lose screen', (e) => e.type === 'screen' && e.which === 'lose', levelSeconds);
+    await traced(page, 'lose screen', 'screen', (e) => e.which === 'lose', levelSeconds);
     await sleep(500);
     await tap(page, at.continue);
-    await traced(page, 'close control of the video',
-                 (e) => e.type === 'ui' && e.path.endsWith('AdVideo/CloseButton') && e.shown, 60);
+    await traced(page, 'close control of the video', 'ui', (e) => e.path.endsWith('AdVideo/CloseButton') && e.shown, 60);
     await sleep(300);
     await tap(page, at.videoClose);
-    const bonus = await traced(page, 'answer to the continue',
-                               (e) => e.type === 'bonus' && e.which === 'continue' && e.what !== 'request', 30);
+    const bonus = await traced(page, 'answer to the continue', 'bonus',
+                               (e) => e.which === 'continue' && e.what !== 'request', 30);
     if (granted) {
       expect(bonus.what === 'granted', `the continue was ${bonus.what} (${bonus.state || ''})`);
-      const answer = (await events(page)).find((e) => e.type === 'sdk' && e.what === 'answer');
+      const answer = (await linesOf(page, 'sdk')).find((e) => e.what === 'answer');
       expect(answer && answer.state === 'SUCC', `the native side answered ${JSON.stringify(answer)}`);
-      await traced(page, 'the avatar back', (e) => e.type === 'screen' && e.which === 'hud' && e.t > bonus.t, 10);
+      await traced(page, 'the avatar back', 'screen', (e) => e.which === 'hud' && e.t > bonus.t, 10);
     } else {
       expect(bonus.what === 'refused' && bonus.state === 'ERROR', `the continue was ${bonus.what} (${bonus.state})`);
-      await traced(page, 'the refusal on the screen', (e) => e.type === 'ui' && e.path.endsWith('Notice/Panel') && e.shown, 10);
+      await traced(page, 'the refusal on the screen', 'ui', (e) => e.path.endsWith('Notice/Panel') && e.shown, 10);
     }
     expect(page.problems.length === 0, page.problems.join('; '));
     await fresh.close();

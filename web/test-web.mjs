@@ -127,7 +127,7 @@ await check('the page loads and draws with no console error', async () => {
 });
 
 await check('a bad value in the query string stops the game with its message on the page', async () => {
-  for (const [query, option] of [['?level=0', '--level'], ['?autoplay=nope', '--autoplay']]) {
+  for (const [query, option] of [['?level=0', '--level'], ['?autoplay=nope', '--autoplay'], ['?lang=fr', '--lang']]) {
     const fresh = await browser.createBrowserContext();
     const page = await open(fresh, query);
     const end = Date.now() + 60000;
@@ -147,6 +147,18 @@ await check('a bad value in the query string stops the game with its message on 
 const playAt = [0.5, 0.663];
 const events = async (page) => ((await page.evaluate(() => window.ridgeline.trace())) || '')
   .trim().split('\n').filter((l) => l).map((l) => JSON.parse(l));
+
+await check('?lang=en shows every label in English', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?lang=en&trace');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  const labels = (await events(page)).filter((e) => e.type === 'label').map((e) => e.text);
+  for (const text of ['Level 1', 'Play', 'Shop', 'Settings'])
+    expect(labels.includes(text), `no "${text}" among the labels shown: ${labels.join(' | ')}`);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
 for (const [how, press] of [
   ['a touch', (page, x, y) => page.touchscreen.tap(x, y)],
   ['the mouse', (page, x, y) => page.mouse.click(x, y)],

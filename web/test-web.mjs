@@ -344,6 +344,39 @@ await check('turning the page to landscape and back lays the game out again, and
   await fresh.close();
 });
 
+// Screen points of controls, as shares of the screen (540 x 960 here).
+const at = {
+  settings: [0.5, 0.857], soundRow: [0.745, 0.216], vibrationRow: [0.745, 0.711],
+};
+const tap = (page, [x, y]) => page.touchscreen.tap(540 * x, 960 * y);
+
+await check('settings chosen on the page survive a reload; the phone page has a motor to vibrate', async () => {
+  const fresh = await browser.createBrowserContext();
+  let page = await open(fresh, '?nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  await sleep(2000);
+  await tap(page, at.settings);
+  await sleep(700);
+  await tap(page, at.soundRow);
+  await sleep(700);
+  await tap(page, at.vibrationRow);
+  const chosen = () => page.evaluate(() => [ridgeline.stored('SoundVolume'), ridgeline.stored('Vibration')]);
+  const end = Date.now() + 10000;
+  let values;
+  while ((values = await chosen()).join() !== '76,2') {
+    expect(Date.now() < end, `stored after the taps: SoundVolume ${values[0]}, Vibration ${values[1]}`);
+    await sleep(200);
+  }
+  await until(page, 'the settings in the browser storage', (s) => !s.syncing && s.persisted === s.writes, 30);
+  await page.close();
+  page = await open(fresh, '?nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
+  values = await chosen();
+  expect(values.join() === '76,2', `after the reload: SoundVolume ${values[0]}, Vibration ${values[1]}`);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
 // Speed of the same headless autoplay, in the page and natively (information, not a check).
 try {
   const fresh = await browser.createBrowserContext();

@@ -45,7 +45,7 @@ public:
             mix(w);
         }
         std::uint64_t tail = 0;
-        std::memcpy(&tail, p + i, n - i);
+        if (n > i) std::memcpy(&tail, p + i, n - i);
         mix(tail ^ (static_cast<std::uint64_t>(n) << 56));
     }
     template <class T>
@@ -111,7 +111,7 @@ public:
         std::uint64_t n = 0;
         if (!pod(n) || n > static_cast<std::size_t>(end_ - p_) / sizeof(T)) return fail();
         v.resize(static_cast<std::size_t>(n));
-        std::memcpy(v.data(), p_, v.size() * sizeof(T));
+        if (n > 0) std::memcpy(v.data(), p_, v.size() * sizeof(T));  // an empty list's data may be null
         p_ += v.size() * sizeof(T);
         return true;
     }

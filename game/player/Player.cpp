@@ -141,7 +141,7 @@ void Player::ShowShieldParts() {
 
 void Player::InitSupply() {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->supplyManager) return;
+    if (!gm) return;
     const SupplyManager& supply = *gm->supplyManager;
     if (supply.hasShied == 1) ShowShieldParts();
     if (supply.hasHat == 1) ShowHatParts();
@@ -150,7 +150,7 @@ void Player::InitSupply() {
 
 void Player::GetHat() {
     GameManager* found = GameManager::instance;
-    if (!found || !found->supplyManager || !found->levelData) return;
+    if (!found || !found->levelData) return;
     GameManager& gm = *found;
     gm.supplyManager->hasHat = 1;
     gm.ResetSupply();
@@ -160,7 +160,7 @@ void Player::GetHat() {
 
 void Player::GetShield() {
     GameManager* found = GameManager::instance;
-    if (!found || !found->supplyManager || !found->levelData) return;
+    if (!found || !found->levelData) return;
     GameManager& gm = *found;
     gm.supplyManager->hasShied = 1;
     gm.ResetSupply();

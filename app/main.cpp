@@ -285,7 +285,8 @@ int main(int argc, char** argv) {
     }
     config.shippedBakesDir = o.assetsDir / "nav";
     config.cacheDir = platform::chooseCacheDir(o.cacheDir, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    if (!config.cacheDir.empty()) config.modelCacheDir = config.cacheDir / "models";
+    // Headless starts keep their models; a window decodes their pictures, which the cache would hold too.
+    if (!config.cacheDir.empty() && o.headless) config.modelCacheDir = config.cacheDir / "models";
     try {
         config.dataDir = platform::resolveDataDir(o.dataDir);
     } catch (const platform::StoreError& e) {

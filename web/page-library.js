@@ -23,6 +23,38 @@ mergeInto(LibraryManager.library, {
     else audio.resume();
   },
 
+  // A phone's vibration motor; a desktop browser may offer the call and do nothing with it.
+  ridgeline_page_can_vibrate: function () {
+    return typeof navigator.vibrate === 'function' && navigator.maxTouchPoints > 0 ? 1 : 0;
+  },
+
+  ridgeline_page_vibrate: function (milliseconds) {
+    if (typeof navigator.vibrate === 'function') navigator.vibrate(milliseconds);
+  },
+
+  // The native SDK's stand-in of the page (web/native-standin.js), as window.ridgelineNative.
+  ridgeline_page_native_present: function () {
+    return window.ridgelineNative ? 1 : 0;
+  },
+
+  ridgeline_page_native_configure: function (answers, code, channel, delayMs) {
+    window.ridgelineNative.configure(answers !== 0, code, channel, delayMs);
+  },
+
+  ridgeline_page_native_request: function (method, proxy) {
+    window.ridgelineNative.request(UTF8ToString(method), function (code) {
+      Module.ccall('ridgeline_page_native_answer', null, ['number', 'number'], [proxy, code]);
+    });
+  },
+
+  ridgeline_page_native_call: function (method) {
+    window.ridgelineNative.record(UTF8ToString(method));
+  },
+
+  ridgeline_page_native_channel: function () {
+    return window.ridgelineNative.channel;
+  },
+
   // Copies the in-memory files to the browser's storage; a write during a copy starts another
   // one after it, so the last write always reaches the storage.
   ridgeline_page_persist: function () {

@@ -4,7 +4,7 @@
 // it has every file, and the old cache goes.
 const BUILD = '__RIDGELINE_BUILD__';
 const CACHE = `ridgeline-${BUILD}`;
-const FILES = ['./', 'index.html', 'ridgeline.js', 'ridgeline.wasm', 'ridgeline.data',
+const FILES = ['./', 'index.html', 'native-standin.js', 'ridgeline.js', 'ridgeline.wasm', 'ridgeline.data',
                'recast-navigation.wasm.js', 'recast-navigation.wasm.wasm',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 

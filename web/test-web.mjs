@@ -127,7 +127,7 @@ await check('the page loads and draws with no console error', async () => {
 });
 
 await check('a bad value in the query string stops the game with its message on the page', async () => {
-  for (const [query, option] of [['?level=0', '--level'], ['?autoplay=nope', '--autoplay']]) {
+  for (const [query, option] of [['?level=0', '--level'], ['?autoplay=nope', '--autoplay'], ['?lang=fr', '--lang']]) {
     const fresh = await browser.createBrowserContext();
     const page = await open(fresh, query);
     const end = Date.now() + 60000;
@@ -147,6 +147,18 @@ await check('a bad value in the query string stops the game with its message on 
 const playAt = [0.5, 0.663];
 const events = async (page) => ((await page.evaluate(() => window.ridgeline.trace())) || '')
   .trim().split('\n').filter((l) => l).map((l) => JSON.parse(l));
+
+await check('?lang=en shows every label in English', async () => {
+  const fresh = await browser.createBrowserContext();
+  const page = await open(fresh, '?lang=en&trace');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  const labels = (await events(page)).filter((e) => e.type === 'label').map((e) => e.text);
+  for (const text of ['Level 1', 'Play', 'Shop', 'Settings'])
+    expect(labels.includes(text), `no "${text}" among the labels shown: ${labels.join(' | ')}`);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
 for (const [how, press] of [
   ['a touch', (page, x, y) => page.touchscreen.tap(x, y)],
   ['the mouse', (page, x, y) => page.mouse.click(x, y)],
@@ -328,6 +340,39 @@ await check('turning the page to landscape and back lays the game out again, and
   expect(again[0] === 1080 && again[1] === 1920, `canvas ${again} back in portrait`);
   const c = await colours(page, await page.screenshot({ encoding: 'base64' }));
   expect(c.distinct >= 64 && c.commonest < 0.8, `the picture back in portrait has ${c.distinct} colours`);
+  expect(page.problems.length === 0, page.problems.join('; '));
+  await fresh.close();
+});
+
+// Screen points of controls, as shares of the screen (540 x 960 here).
+const at = {
+  settings: [0.5, 0.857], soundRow: [0.745, 0.216], vibrationRow: [0.745, 0.711],
+};
+const tap = (page, [x, y]) => page.touchscreen.tap(540 * x, 960 * y);
+
+await check('settings chosen on the page survive a reload; the phone page has a motor to vibrate', async () => {
+  const fresh = await browser.createBrowserContext();
+  let page = await open(fresh, '?nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+  await sleep(2000);
+  await tap(page, at.settings);
+  await sleep(700);
+  await tap(page, at.soundRow);
+  await sleep(700);
+  await tap(page, at.vibrationRow);
+  const chosen = () => page.evaluate(() => [ridgeline.stored('SoundVolume'), ridgeline.stored('Vibration')]);
+  const end = Date.now() + 10000;
+  let values;
+  while ((values = await chosen()).join() !== '76,2') {
+    expect(Date.now() < end, `stored after the taps: SoundVolume ${values[0]}, Vibration ${values[1]}`);
+    await sleep(200);
+  }
+  await until(page, 'the settings in the browser storage', (s) => !s.syncing && s.persisted === s.writes, 30);
+  await page.close();
+  page = await open(fresh, '?nosw');
+  await until(page, 'frames drawn', (s) => s.drawn >= 5, 60);
+  values = await chosen();
+  expect(values.join() === '76,2', `after the reload: SoundVolume ${values[0]}, Vibration ${values[1]}`);
   expect(page.problems.length === 0, page.problems.join('; '));
   await fresh.close();
 });

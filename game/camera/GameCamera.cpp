@@ -69,14 +69,10 @@ Vec3 GameCamera::ViewPosition() const { return transform().position() - ShakeOff
 
 void GameCamera::SetViewPosition(Vec3 at) { transform().setPosition(at + ShakeOffset()); }
 
-Vec3 GameCamera::AvatarPosition() const {
-    const GameManager* gm = GameManager::instance;
-    if (gm && gm->player) return gm->player->transform().position();
-    return player ? player->position() : Vec3{0, 0, 0};
-}
+// Also read at creation, where a camera made in code may not have its avatar yet.
+Vec3 GameCamera::AvatarPosition() const { return player ? player->position() : Vec3{0, 0, 0}; }
 
 void GameCamera::UpdateCamera() {
-    if (!cameraBehaviour || !GameManager::instance) return;
     switch (cameraBehaviour->cameraState) {
     case CAMERA_STATE::Ready:
         transform().setRotation(platform::identityRotation());
@@ -102,7 +98,7 @@ void GameCamera::UpdateCamera() {
 }
 
 void GameCamera::UpdateThirdPerson() {
-    const GAME_STATE state = GameManager::instance->currentGameState;
+    const GAME_STATE state = GameManager::current().currentGameState;
     if (state == GAME_STATE::PLAYER_MOVING) {
         // Walking on, the view looks down the path again: the aim of the last stop (up at a
         // helicopter, say) would leave the orbit low behind the next cover.
@@ -118,16 +114,16 @@ void GameCamera::UpdateThirdPerson() {
     angleV = ClampAngle(angleV, minVerticalAngle, targetMaxVerticalAngle);
     angleH = ClampAngle(angleH, minHorizontalAngle, maxHorizontalAngle);
     RecoilLift();
-    Orbit(player ? player->position() : Vec3{0, 0, 0}, relCamOffset_);
+    Orbit(player->position(), relCamOffset_);
 }
 
 void GameCamera::UpdateJeep() {
-    if (GameManager::instance->currentGameState != GAME_STATE::SHOOTING) return;
+    if (GameManager::current().currentGameState != GAME_STATE::SHOOTING) return;
     FingerAiming();
     angleV = ClampAngle(angleV, minVerticalAngleJeep, maxVerticalAngleJeep);
     angleH = ClampAngle(angleH, minHorizontalAngleJeep, maxHorizontalAngleJeep);
     RecoilLift();
-    const GameLevelData* level = GameManager::instance->levelData.get();
+    const GameLevelData* level = GameManager::current().levelData.get();
     const Vec3 car = level && level->playerCar ? level->playerCar->position() : Vec3{0, 0, 0};
     Orbit(car, relCamOffset_ + Vec3{0, 2, 1.5f});
 }

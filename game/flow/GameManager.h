@@ -31,6 +31,10 @@ class UIManager;
 class GameManager : public platform::Component {
 public:
     static GameManager* instance;
+    // The flow controller in play. The avatar, the camera and a level's objects live beside it
+    // and run only while it does, and its references are checked at load, so per-frame code
+    // takes it and them as given.
+    static GameManager& current() { return *instance; }
 
     GAME_STATE currentGameState = GAME_STATE::READY;  // changed through SetState
     platform::Ref<CameraBehaviour> cameraBehavior;

@@ -30,8 +30,7 @@ platform::ScreenRect AimController::CrosshairRect(int screenWidth, int screenHei
 
 void AimController::onGui() {
     if (crosshair.empty()) return;
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !ShowsCrosshair(gm->currentGameState)) return;
+    if (!ShowsCrosshair(GameManager::current().currentGameState)) return;
     auto& ui = engine().service<platform::UiSystem>();
     const std::string& texture = !crosshairOnEnemy.empty() && OverEnemy() ? crosshairOnEnemy : crosshair;
     const auto size = ui.textureSize(texture);
@@ -48,14 +47,12 @@ bool AimController::OverEnemy() const {
 }
 
 void AimController::onLateUpdate() {
-    const GameManager* gm = GameManager::instance;
-    if (gm && gm->currentGameState == GAME_STATE::SHOOTING) Rotating();
+    if (GameManager::current().currentGameState == GAME_STATE::SHOOTING) Rotating();
 }
 
 void AimController::Rotating() {
-    const GameCamera* cam = GameManager::instance ? GameManager::instance->camScript.get() : nullptr;
-    if (!cam) return;
-    const platform::Quat target = platform::euler(0, cam->angleH + cam->currentCamRotate, 0);
+    const GameCamera& cam = *GameManager::current().camScript;
+    const platform::Quat target = platform::euler(0, cam.angleH + cam.currentCamRotate, 0);
     const platform::Quat current = transform().rotation();
     const float angle = platform::angleBetween(target, current);
     transform().setRotation(platform::slerpClamped(current, target, angle * aimTurnSmoothing * engine().time().dt));

@@ -35,15 +35,13 @@ void JeepCar::onStart() {
 }
 
 void JeepCar::onUpdate() {
-    const GameManager* gm = GameManager::instance;
     const platform::Input& input = engine().service<platform::Input>();
     if (input.pointerUp()) ShowMuzzle(false);
-    if (gm && input.pointerHeld() && gm->currentGameState == GAME_STATE::SHOOTING) ShotDecay();
+    if (input.pointerHeld() && GameManager::current().currentGameState == GAME_STATE::SHOOTING) ShotDecay();
 }
 
 void JeepCar::onLateUpdate() {
-    const GameManager* gm = GameManager::instance;
-    if (gm && gm->currentGameState == GAME_STATE::SHOOTING) Aim();
+    if (GameManager::current().currentGameState == GAME_STATE::SHOOTING) Aim();
 }
 
 void JeepCar::ShowMuzzle(bool show) const {
@@ -61,24 +59,20 @@ void JeepCar::ShotDecay() {
     if (shotDecay <= kFireAt - 2 * dt || static_cast<double>(shotDecay) <= kCountdownFloor) ShootWeapon();
 }
 
-Vec3 JeepCar::FirePosition() const { return firePos ? firePos->position() : transform().position(); }
+Vec3 JeepCar::FirePosition() const { return firePos->position(); }
 
 void JeepCar::ShootWeapon() {
-    const GameManager* gm = GameManager::instance;
-    const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
     auto& physics = engine().service<platform::PhysicsWorld>();
     std::optional<DamageInfo> info;
-    if (cam) {
-        const platform::Transform& view = cam->transform();
-        const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
-        if (aim && &aim->collider->transform() != &transform()) {
-            const Vec3 from = FirePosition();
-            const Vec3 direction = ShotDirection(from, aim->point);
-            const auto hit = physics.raycast(from, direction, kShotRange, shotMask);
-            if (hit && &hit->collider->transform() != &transform()) {
-                DrawShoot(hit->point, hit->normal, hit->collider);
-                info.emplace(hit->point, direction, damage, hit->collider, nullptr);
-            }
+    const platform::Transform& view = GameManager::current().camScript->transform();
+    const auto aim = physics.raycast(view.position(), view.forward(), kShotRange, shotMask);
+    if (aim && &aim->collider->transform() != &transform()) {
+        const Vec3 from = FirePosition();
+        const Vec3 direction = ShotDirection(from, aim->point);
+        const auto hit = physics.raycast(from, direction, kShotRange, shotMask);
+        if (hit && &hit->collider->transform() != &transform()) {
+            DrawShoot(hit->point, hit->normal, hit->collider);
+            info.emplace(hit->point, direction, damage, hit->collider, nullptr);
         }
     }
     ReportShotThenHit(engine(), std::nullopt, damage, info ? &*info : nullptr);
@@ -104,10 +98,9 @@ void JeepCar::DrawShoot(Vec3 destination, Vec3 targetNormal, const platform::Col
 }
 
 void JeepCar::Aim() {
-    const GameManager* gm = GameManager::instance;
-    const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
-    if (!cam || !gun) return;
-    const platform::Quat target = platform::euler(0, cam->angleH + cam->currentCamRotate, 0);
+    if (!gun) return;
+    const GameCamera& cam = *GameManager::current().camScript;
+    const platform::Quat target = platform::euler(0, cam.angleH + cam.currentCamRotate, 0);
     const platform::Quat body = transform().rotation();
     const float angle = platform::angleBetween(target, body);
     gun->setRotation(platform::slerpClamped(body, target, angle * aimTurnSmoothing * engine().time().dt));

@@ -94,24 +94,24 @@ void Player::StartSpawnMove() {
 void Player::onUpdate() { FollowPath(); }
 
 void Player::FollowPath() {
-    GameManager* gm = GameManager::instance;
-    if (!gm || !gm->levelData || gm->levelData->currentLevelType != levelType::PLAYER_RUN) return;
-    if (gm->currentGameState != GAME_STATE::PLAYER_MOVING) return;
+    GameManager& gm = GameManager::current();
+    if (!gm.levelData || gm.levelData->currentLevelType != levelType::PLAYER_RUN) return;
+    if (gm.currentGameState != GAME_STATE::PLAYER_MOVING) return;
     const auto index = static_cast<std::size_t>(currentPathIndex);
     if (currentPathIndex < 0 || index >= patrolPath.size() || reachNode[index]) return;
     const platform::Transform* node = patrolPath[index].get();
     if (!node) return;
     const float d = glm::distance(transform().position(), node->position());
-    if (!nav || d > nav->stoppingDistance) return;
+    if (d > nav->stoppingDistance) return;
     reachNode[index] = true;
     if (index + 1 < patrolPath.size()) {
-        if (gm->camScript && node->object().compareTag("TurnLeft")) gm->camScript->TurnLeftCam();
-        if (gm->camScript && node->object().compareTag("TurnRight")) gm->camScript->TurnRightCam();
+        if (node->object().compareTag("TurnLeft")) gm.camScript->TurnLeftCam();
+        if (node->object().compareTag("TurnRight")) gm.camScript->TurnRightCam();
         currentPathIndex += 1;
         if (patrolPath[index + 1]) SetDestination(*patrolPath[index + 1]);
     } else {
-        gm->SetState(GAME_STATE::SUPPLY);
-        if (gm->uiManager && gm->uiManager->gameMenu) gm->uiManager->gameMenu->ShowSupply(true);
+        gm.SetState(GAME_STATE::SUPPLY);
+        gm.uiManager->gameMenu->ShowSupply(true);
     }
 }
 
@@ -141,7 +141,7 @@ void Player::ShowShieldParts() {
 
 void Player::InitSupply() {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->supplyManager) return;
+    if (!gm) return;
     const SupplyManager& supply = *gm->supplyManager;
     if (supply.hasShied == 1) ShowShieldParts();
     if (supply.hasHat == 1) ShowHatParts();
@@ -150,7 +150,7 @@ void Player::InitSupply() {
 
 void Player::GetHat() {
     GameManager* found = GameManager::instance;
-    if (!found || !found->supplyManager || !found->levelData) return;
+    if (!found || !found->levelData) return;
     GameManager& gm = *found;
     gm.supplyManager->hasHat = 1;
     gm.ResetSupply();
@@ -160,7 +160,7 @@ void Player::GetHat() {
 
 void Player::GetShield() {
     GameManager* found = GameManager::instance;
-    if (!found || !found->supplyManager || !found->levelData) return;
+    if (!found || !found->levelData) return;
     GameManager& gm = *found;
     gm.supplyManager->hasShied = 1;
     gm.ResetSupply();

@@ -76,12 +76,11 @@ WeaponPlayer* ShootController::CreateWeaponObj(int id) {
 }
 
 void ShootController::onUpdate() {
-    const GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    const GAME_STATE state = gm->currentGameState;
+    const GameManager& gm = GameManager::current();
+    const GAME_STATE state = gm.currentGameState;
     if (state == GAME_STATE::WIN || state == GAME_STATE::DEAD) return;
-    if (gm->IsPointerOverUIObject()) return;
-    if (!gm->levelData || gm->levelData->currentLevelType == levelType::PLAYER_CAR) return;
+    if (gm.IsPointerOverUIObject()) return;
+    if (!gm.levelData || gm.levelData->currentLevelType == levelType::PLAYER_CAR) return;
 
     const platform::Input& input = engine().service<platform::Input>();
     if (input.pointerDown() && state == GAME_STATE::COVER && currentWeapon && currentWeapon->IsSlowGun())
@@ -110,10 +109,7 @@ Vec3 ShootController::MuzzlePosition() const {
 }
 
 std::optional<platform::RayHit> ShootController::AimHit() const {
-    const GameManager* gm = GameManager::instance;
-    const GameCamera* cam = gm ? gm->camScript.get() : nullptr;
-    if (!cam) return std::nullopt;
-    const platform::Transform& view = cam->transform();
+    const platform::Transform& view = GameManager::current().camScript->transform();
     auto aim = engine().service<platform::PhysicsWorld>().raycast(view.position(), view.forward(), kShotRange,
                                                                   shotMask);
     if (aim && IsOwnTransform(aim->collider->transform())) return std::nullopt;

@@ -134,7 +134,7 @@ void GameMenu::SelectWeapon(int _index) {
     const WeaponSlot& chosen = weaponSlotList[static_cast<std::size_t>(_index)];
     if (chosen.selectedObj) chosen.selectedObj->setActive(true);
     const GameManager* gm = GameManager::instance;
-    ShootController* shooter = gm && gm->player ? gm->player->shootController.get() : nullptr;
+    ShootController* shooter = gm ? gm->player->shootController.get() : nullptr;
     if (shooter) shooter->SwitchWeapon(chosen.index);
     TraceWeaponBar(_index, shooter);
 }
@@ -166,7 +166,7 @@ void GameMenu::GetShieldRW() {
 
 void GameMenu::SupplyEffect(const platform::TemplateRef& effect) {
     const GameManager* gm = GameManager::instance;
-    if (effect && gm && gm->player)
+    if (effect && gm)
         engine().instantiate(effect, gm->player->transform().position(), platform::identityRotation());
     if (AudioManager::instance) AudioManager::Play(AudioManager::instance->supply);
 }
@@ -190,14 +190,14 @@ void GameMenu::GrantCoin() {
 void GameMenu::GrantHat() {
     SupplyEffect(hatEffect);
     CloseSupplyForGrant();
-    if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetHat();
+    if (GameManager* gm = GameManager::instance) gm->player->GetHat();
     raise(engine(), events::Bonus{"hat", "granted"});
 }
 
 void GameMenu::GrantShield() {
     SupplyEffect(shieldEffect);
     CloseSupplyForGrant();
-    if (GameManager* gm = GameManager::instance; gm && gm->player) gm->player->GetShield();
+    if (GameManager* gm = GameManager::instance) gm->player->GetShield();
     raise(engine(), events::Bonus{"shield", "granted"});
 }
 

@@ -3,13 +3,19 @@
 
 #include "game/trace/EventBus.h"
 #include "game/ui/GameMenu.h"
+#include "game/ui/SettingsMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Vibration.h"
 
 namespace game {
 
 void HudFeedback::ShowHitMarker() { Show(hitMarker, hitLeft_, hitMarkerSeconds); }
 
-void HudFeedback::ShowHurtFlash() { Show(hurtFlash, hurtLeft_, hurtFlashSeconds); }
+// The hurt flash, and the device's buzz where the player wants it.
+void HudFeedback::ShowHurtFlash() {
+    Show(hurtFlash, hurtLeft_, hurtFlashSeconds);
+    if (VibratesOnHits(engine().store())) platform::vibrateDevice(kHurtVibrationMs);
+}
 
 void HudFeedback::ShowTitleCard(int level) {
     if (titleText) GameMenu::ShowLevelTitle(*titleText, level);

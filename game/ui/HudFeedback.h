@@ -19,6 +19,7 @@ public:
     float hitMarkerSeconds = 0.15f;
     float hurtFlashSeconds = 0.3f;
     float titleCardSeconds = 1.5f;
+    static constexpr int kHurtVibrationMs = 60;  // the buzz of a hit, short enough for a burst
 
     void ShowHitMarker();
     void ShowHurtFlash();

@@ -8,6 +8,7 @@
 #include "game/ui/TextKeys.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Vibration.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Texts.h"
@@ -17,6 +18,7 @@ namespace game {
 namespace {
 
 constexpr int kAutoQuality = 1;
+constexpr int kVibrationOn = 1, kVibrationOff = 2;
 
 void SetText(const platform::Ref<platform::Label>& label, std::string_view textKey,
              std::vector<std::pair<std::string, std::string>> values = {}) {
@@ -40,6 +42,7 @@ const SettingRow SettingsMenu::kAim{SaveKeys::AimMode, {0, 1, 2}, 0};
 const SettingRow SettingsMenu::kSensitivity{SaveKeys::AimSensitivity, {50, 75, 100, 150, 200}, 100};
 const SettingRow SettingsMenu::kQuality{SaveKeys::RenderQuality, {0, kAutoQuality, 100, 85, 70, 50}, 0};
 const SettingRow SettingsMenu::kLanguage{SaveKeys::Language, StoredLanguages(), kLanguages.front().stored};
+const SettingRow SettingsMenu::kVibration{SaveKeys::Vibration, {kVibrationOn, kVibrationOff}, kVibrationOn};
 
 int SettingRow::Shown(int stored) const {
     if (stored == 0) return unchosen;
@@ -59,6 +62,11 @@ std::optional<RenderChoice> StoredRenderChoice(const platform::SettingsStore& st
     return RenderChoice{static_cast<float>(quality) / 100.0f, false};
 }
 
+bool VibratesOnHits(const platform::SettingsStore& store) {
+    return platform::deviceCanVibrate() &&
+           SettingsMenu::kVibration.Shown(store.get(SettingsMenu::kVibration.key)) == kVibrationOn;
+}
+
 void SettingsMenu::Apply(platform::Engine& engine) {
     const platform::SettingsStore& store = engine.store();
     engine.service<platform::Audio>().setVolume(static_cast<float>(kSound.Shown(store.get(kSound.key)) - 1) / 100.0f);
@@ -71,6 +79,10 @@ void SettingsMenu::Step(const SettingRow& row) {
     store.set(row.key, row.Next(store.get(row.key)));
     Apply(engine());
     Refresh();
+}
+
+void SettingsMenu::NextVibration() {
+    if (platform::deviceCanVibrate()) Step(kVibration);
 }
 
 // From the language shown, which the command line may have chosen over the stored one.
@@ -101,6 +113,10 @@ void SettingsMenu::Refresh() {
     }
     // Each table names its own language.
     SetText(languageText, TextKeys::LanguageName);
+    if (!platform::deviceCanVibrate())
+        SetText(vibrationText, TextKeys::VibrationNone);
+    else
+        SetText(vibrationText, VibratesOnHits(store) ? TextKeys::On : TextKeys::Off);
 }
 
 void SettingsMenu::describe(platform::Fields<SettingsMenu>& f) {
@@ -109,11 +125,13 @@ void SettingsMenu::describe(platform::Fields<SettingsMenu>& f) {
     f.field("sensitivityText", &SettingsMenu::sensitivityText);
     f.field("qualityText", &SettingsMenu::qualityText);
     f.field("languageText", &SettingsMenu::languageText);
+    f.field("vibrationText", &SettingsMenu::vibrationText);
     f.op("NextSound", &SettingsMenu::NextSound);
     f.op("NextAim", &SettingsMenu::NextAim);
     f.op("NextSensitivity", &SettingsMenu::NextSensitivity);
     f.op("NextQuality", &SettingsMenu::NextQuality);
     f.op("NextLanguage", &SettingsMenu::NextLanguage);
+    f.op("NextVibration", &SettingsMenu::NextVibration);
 }
 
 RIDGELINE_COMPONENT(SettingsMenu)

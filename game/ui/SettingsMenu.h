@@ -39,6 +39,8 @@ struct RenderChoice {
 };
 // Nothing when the player has not chosen (the command line's choice stands).
 std::optional<RenderChoice> StoredRenderChoice(const platform::SettingsStore& store);
+// A hit of the avatar vibrates the device: where it has a motor, unless the player turned it off.
+bool VibratesOnHits(const platform::SettingsStore& store);
 
 class SettingsMenu : public platform::Component {
 public:
@@ -47,12 +49,14 @@ public:
     platform::Ref<platform::Label> sensitivityText;
     platform::Ref<platform::Label> qualityText;
     platform::Ref<platform::Label> languageText;
+    platform::Ref<platform::Label> vibrationText;  // may be empty
 
     static const SettingRow kSound;
     static const SettingRow kAim;
     static const SettingRow kSensitivity;
     static const SettingRow kQuality;
     static const SettingRow kLanguage;
+    static const SettingRow kVibration;
 
     // The row's controls.
     void NextSound() { Step(kSound); }
@@ -61,6 +65,8 @@ public:
     void NextQuality() { Step(kQuality); }
     // Shows the next language at once.
     void NextLanguage();
+    // Where the device has no motor the row says so and a tap changes nothing.
+    void NextVibration();
 
     // The sound volume and render quality the store holds, applied to the running game (the
     // aim reads its keys as it turns). At start-up and after every change.

@@ -21,8 +21,12 @@ inline constexpr std::string_view AimFollow = "settings.aim.follow";
 inline constexpr std::string_view Automatic = "settings.automatic";
 inline constexpr std::string_view Default = "settings.default";
 inline constexpr std::string_view LanguageName = "settings.language.name";  // each table's own name
+inline constexpr std::string_view On = "settings.on";
+inline constexpr std::string_view Off = "settings.off";
+inline constexpr std::string_view VibrationNone = "settings.vibration.none";
 
 inline constexpr std::array kAll{LevelTitle, GiftHint, ShopPrice, ShopOwned, ShopEquipped, ShopEquip, ShopStats,
-                                 Percent, AimDrag, AimFollow, Automatic, Default, LanguageName};
+                                 Percent, AimDrag, AimFollow, Automatic, Default, LanguageName, On, Off,
+                                 VibrationNone};
 
 }  // namespace game::TextKeys

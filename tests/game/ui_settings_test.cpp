@@ -16,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Json.h"
+#include "platform/core/Vibration.h"
+#include "game/trace/EventBus.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/OpenSettingsStore.h"
 #include "platform/store/SettingsStore.h"
@@ -106,6 +108,40 @@ TEST_F(SettingsScreen, EachTapStoresTheNextChoiceAndTheRowShowsIt) {
             EXPECT_EQ(engine->store().get(c.key), c.taps[i].first) << "after " << i << " taps";
             EXPECT_EQ(Shown(c.row), c.taps[i].second) << "after " << i << " taps";
         }
+    }
+}
+
+// A hit of the avatar buzzes the device while the row says on; where the device has no motor
+// the row says so, a tap changes nothing, and nothing buzzes.
+TEST_F(SettingsScreen, VibrationOnHitsWhereTheDeviceHasAMotor) {
+    struct Case {
+        bool motor;
+        int taps;
+        int stored;
+        std::string shown;
+        bool buzzes;
+    };
+    const std::vector<Case> cases = {
+        {true, 0, 0, "开", true}, {true, 1, 2, "关", false}, {true, 2, 1, "开", true},
+        {false, 0, 0, "本机不支持", false}, {false, 1, 0, "本机不支持", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "motor " << c.motor << ", " << c.taps << " taps");
+        std::vector<int> buzzes;
+        platform::setVibrationMotor(c.motor ? std::function<void(int)>([&](int ms) { buzzes.push_back(ms); })
+                                            : std::function<void(int)>());
+        SetUp();
+        std::vector<std::string> taps{"StartMenu/SettingsButton"};
+        for (int i = 0; i < c.taps; ++i) taps.push_back("SettingsMenu/VibrationRow/Value");
+        Tap(taps);
+        EXPECT_EQ(engine->store().get(game::SaveKeys::Vibration), c.stored);
+        EXPECT_EQ(Shown("Vibration"), c.shown);
+        game::raise(*engine, game::events::PlayerHit{.damage = 5});
+        EXPECT_EQ(buzzes.size(), c.buzzes ? 1u : 0u);
+        if (!buzzes.empty()) {
+            EXPECT_GT(buzzes[0], 0);
+        }
+        platform::resetVibrationMotor();
     }
 }
 

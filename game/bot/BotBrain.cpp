@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/Loadout.h"
 #include "game/ui/TextKeys.h"
 
 namespace game {
@@ -22,7 +23,6 @@ constexpr int kBarItem = 50;  // + the item's position
 // Weapon-bar taps per level start: one per supply close is the rule, and taps that do not take
 // must not keep the bot in cover for ever.
 constexpr int kMostBarTaps = 12;
-constexpr int kLoadoutSize = 4;
 constexpr std::string_view kEquipLabel = TextKeys::ShopEquip;  // the equip button of an owned gun not in the loadout
 constexpr std::string_view kEquippedLabel = TextKeys::ShopEquipped;  // and of one in it
 // The overshoot is over once the crosshair is this close to the point past the target; a finger

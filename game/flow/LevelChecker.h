@@ -1,9 +1,5 @@
-// Checks a level file against the data limits a level must respect to be played: waves with
-// enemies and enough creation points, patrol points where enemies walk to them, one path per
-// segment, car levels with one segment and a jeep, helicopter waves with a helicopter, a reward
-// that is not negative, a player's health above 0, no flow controller of the level's own, and
-// enemy templates whose enemy can be shot dead and counted. The --check-levels tool and the
-// level loading share it.
+// Checks a level file against the data limits a level must respect to be played; the
+// --check-levels tool and the level loading share it, so a level that passes one passes both.
 #pragma once
 
 #include <string>

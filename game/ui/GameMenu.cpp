@@ -2,6 +2,7 @@
 #include "game/ui/GameMenu.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/Loadout.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
 #include "game/player/GunCatalogue.h"
@@ -84,14 +85,8 @@ platform::Routine GameMenu::HideGuidePanel() {
     if (guidePanel) guidePanel->setActive(false);
 }
 
-// Only the length counts here: "Slot0" always, then each filled key of "Slot1" to "Slot3".
-void GameMenu::LoadSlotData() {
-    const platform::SettingsStore& store = engine().store();
-    gunSlotData.clear();
-    gunSlotData.push_back(store.get(SaveKeys::Slot(0)));
-    for (int k = 1; k <= 3; ++k)
-        if (store.get(SaveKeys::Slot(k)) != 0) gunSlotData.push_back(store.get(SaveKeys::Slot(k)));
-}
+// Only the length counts here.
+void GameMenu::LoadSlotData() { gunSlotData = StoredLoadout(engine().store()); }
 
 // The bar shows one item per loadout gun, with the supply manager's ids ("Slot1" onward, the
 // starting gun last); items past the loadout hide until the next level.
@@ -218,7 +213,7 @@ void GameMenu::describe(platform::Fields<GameMenu>& f) {
     f.op("HideSupplyItemRoot", &GameMenu::HideSupplyItemRoot);
     f.op("CloseSupply", &GameMenu::CloseSupply);
     // The weapon bar has a button per loadout slot.
-    f.op("SelectWeapon", &GameMenu::SelectWeapon, 0, ShopMenu::kLoadoutSize - 1);
+    f.op("SelectWeapon", &GameMenu::SelectWeapon, 0, kLoadoutSize - 1);
     f.op("GetCoin", &GameMenu::GetCoin);
     f.op("GetHat", &GameMenu::GetHat);
     f.op("GetShield", &GameMenu::GetShield);

@@ -209,20 +209,15 @@ void ShopMenu::TipsTextDeenabled() {
 
 void ShopMenu::UpdateCoinText() { SetText(coinText, std::to_string(engine().store().get(SaveKeys::Coin))); }
 
-void ShopMenu::UpdateGunSlotText() { SetText(slotText, std::to_string(kLoadoutSize - CheckRemainSlotGun()) + "/4"); }
+void ShopMenu::UpdateGunSlotText() {
+    SetText(slotText, std::to_string(kLoadoutSize - CheckRemainSlotGun()) + "/" + std::to_string(kLoadoutSize));
+}
 
 int ShopMenu::CheckRemainSlotGun() const { return kLoadoutSize - static_cast<int>(gunSlotData.size()); }
 
 void ShopMenu::LoadSupply() { LoadSlotData(); }
 
-// "Slot0" always counts; a 0 in "Slot1" to "Slot3" is an empty slot.
-void ShopMenu::LoadSlotData() {
-    const platform::SettingsStore& store = engine().store();
-    gunSlotData.clear();
-    gunSlotData.push_back(store.get(SaveKeys::Slot(0)));
-    for (int k = 1; k < kLoadoutSize; ++k)
-        if (store.get(SaveKeys::Slot(k)) != 0) gunSlotData.push_back(store.get(SaveKeys::Slot(k)));
-}
+void ShopMenu::LoadSlotData() { gunSlotData = StoredLoadout(engine().store()); }
 
 // Keys past the loadout keep what they hold.
 void ShopMenu::SaveSlot() {

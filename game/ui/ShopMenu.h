@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/Loadout.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/math/Color.h"
@@ -19,7 +20,6 @@ class ShopItem;
 
 class ShopMenu : public platform::Component {
 public:
-    static constexpr int kLoadoutSize = 4;
     // A first balance for a player who has none (and for one who spent down to exactly 0).
     static constexpr int kStartingCoins = 1000;
     static constexpr float kTipSeconds = 0.5f;

@@ -1,11 +1,7 @@
-// The audio service (engine.service<Audio>()): plays the game's sounds, flat or at a point in
-// the world heard from the listener. Headless engines get the silent backend; windowed ones the
-// SDL2_mixer device, or silence with one log line when there is no device. Either way every
-// play is counted per clip, so tests can check which sounds were played.
-//
-// The listener is the main camera: the renderer's camera calls setListener(&transform()) when
-// it becomes the main camera and setListener(nullptr) when it stops being it. Without a
-// listener, sounds at a point play at their plain volume, centred.
+// The audio service: plays the sound bank's sounds, flat or at a point heard from the listener.
+// Every play is counted per clip, heard or not, so that tests and the trace see what was played.
+// The listener is the main camera (the renderer's camera sets it); without one, a sound at a
+// point plays at its plain volume, centred.
 #pragma once
 
 #include <functional>

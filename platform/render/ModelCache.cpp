@@ -111,7 +111,7 @@ public:
         std::uint64_t n = 0;
         if (!pod(n) || n > static_cast<std::size_t>(end_ - p_) / sizeof(T)) return fail();
         v.resize(static_cast<std::size_t>(n));
-        if (n > 0) std::memcpy(v.data(), p_, v.size() * sizeof(T));  // an empty list's data may be null
+        if (!v.empty()) std::memcpy(v.data(), p_, v.size() * sizeof(T));  // an empty list's data() may be null
         p_ += v.size() * sizeof(T);
         return true;
     }

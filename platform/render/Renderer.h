@@ -1,8 +1,6 @@
-// Renderer (engine.service<Renderer>()): keeps the live cameras, mesh renderers, models,
-// particle effects, world panels, environments and point lights, and in the Render phase draws the frame:
-// sky, meshes and models, particles, world panels, then every canvas of the UI system and the
-// GUI pass's queued texture draws on top. Headless (no window opened) it draws nothing: the null
-// backend. Game code never sees a GL or SDL type; the window side lives behind the pimpl.
+// Renderer: keeps what is drawn and draws the frame in the Render phase, the UI's canvases and
+// the GUI pass's texture draws on top. Headless it draws nothing; game code never sees a GL or
+// SDL type, the window side lives behind the pimpl.
 //
 // Windowed use (see WindowLoop.h for the loop that does all of this):
 //   renderer.openWindow(config, &error);   // window, GL ES 3 context, the font

@@ -347,8 +347,55 @@ await check('turning the page to landscape and back lays the game out again, and
 // Screen points of controls, as shares of the screen (540 x 960 here).
 const at = {
   settings: [0.5, 0.857], soundRow: [0.745, 0.216], vibrationRow: [0.745, 0.711],
+  continue: [0.5, 0.542], videoClose: [0.5, 0.719],
 };
 const tap = (page, [x, y]) => page.touchscreen.tap(540 * x, 960 * y);
+
+// The first trace line of a type that passes `test`; the page hands over only that type's lines,
+// as a long run's trace is large.
+const linesOf = async (page, type) => (await page.evaluate((t) => (window.ridgeline.trace() || '')
+  .split('\n').filter((l) => l.includes(`"type":"${t}"`)), type)).map((l) => JSON.parse(l));
+async function traced(page, what, type, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const found = (await linesOf(page, type)).find(test);
+    if (found) return found;
+    expect(Date.now() < end, `no ${what} in the trace within ${seconds} s (last: ${JSON.stringify((await linesOf(page, type)).slice(-3))})`);
+    await sleep(250);
+  }
+}
+
+// The lose screen's continue on level 11 (the jeep at the snowy pass, lost in about 25 s without
+// a shot): after the simulated video the page's stand-in of the native side grants it, as the
+// Java side does; with ?native=none it is refused as off a phone, and the screen says so.
+for (const [query, granted] of [['?level=11&trace&nosw', true], ['?level=11&trace&nosw&native=none', false]]) {
+  await check(`${query}: a continue for a watched video is ${granted ? 'granted by the stand-in' : 'refused'}`, async () => {
+    const fresh = await browser.createBrowserContext();
+    const page = await open(fresh, query);
+    await until(page, 'frames drawn', (s) => s.drawn >= 10, 60);
+    await sleep(2000);  // the opening's fade
+    await tap(page, playAt);
+    await traced(page, 'lose screen', 'screen', (e) => e.which === 'lose', levelSeconds);
+    await sleep(500);
+    await tap(page, at.continue);
+    await traced(page, 'close control of the video', 'ui', (e) => e.path.endsWith('AdVideo/CloseButton') && e.shown, 60);
+    await sleep(300);
+    await tap(page, at.videoClose);
+    const bonus = await traced(page, 'answer to the continue', 'bonus',
+                               (e) => e.which === 'continue' && e.what !== 'request', 30);
+    if (granted) {
+      expect(bonus.what === 'granted', `the continue was ${bonus.what} (${bonus.state || ''})`);
+      const answer = (await linesOf(page, 'sdk')).find((e) => e.what === 'answer');
+      expect(answer && answer.state === 'SUCC', `the native side answered ${JSON.stringify(answer)}`);
+      await traced(page, 'the avatar back', 'screen', (e) => e.which === 'hud' && e.t >= bonus.t, 10);
+    } else {
+      expect(bonus.what === 'refused' && bonus.state === 'ERROR', `the continue was ${bonus.what} (${bonus.state})`);
+      await traced(page, 'the refusal on the screen', 'ui', (e) => e.path.endsWith('Notice/Panel') && e.shown, 10);
+    }
+    expect(page.problems.length === 0, page.problems.join('; '));
+    await fresh.close();
+  });
+}
 
 await check('settings chosen on the page survive a reload; the phone page has a motor to vibrate', async () => {
   const fresh = await browser.createBrowserContext();

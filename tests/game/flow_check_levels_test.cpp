@@ -33,6 +33,24 @@ std::string joined(const std::vector<game::LevelProblem>& problems) {
     return out;
 }
 
+struct Expected {
+    const char* file;
+    const char* path;
+    const char* what;
+};
+
+// Each expected problem is found by its file, at its path, with its words.
+void expectProblems(const std::vector<game::LevelProblem>& problems, const fs::path& dir,
+                    std::initializer_list<Expected> expected) {
+    for (const auto& e : expected) {
+        const auto p = std::find_if(problems.begin(), problems.end(),
+                                    [&](const game::LevelProblem& q) { return q.file == (dir / e.file).string(); });
+        ASSERT_NE(p, problems.end()) << e.file << "\n" << joined(problems);
+        EXPECT_EQ(p->path, e.path);
+        EXPECT_NE(p->what.find(e.what), std::string::npos) << p->what;
+    }
+}
+
 // The fixture's run level: children 0-2 are path nodes, 3-5 the waves w00, w01, w10.
 Json& data(Json& level) { return level["object"]["components"][0]; }
 Json& wave(Json& level, int child) { return level["object"]["children"][child]["components"][0]; }
@@ -219,19 +237,9 @@ TEST(FlowCheckLevels, AGunCatalogueMissingOrListingAGunTwiceIsRefused) {
     platform::Loader loader(assets.dir());
     const auto problems = game::checkAllLevels(loader);
     ASSERT_EQ(problems.size(), 2u) << joined(problems);
-    const struct {
-        const char* file;
-        const char* path;
-        const char* what;
-    } expected[] = {{"scenes/Twice.json", "objects[0].components[1].guns[2]", "listed twice"},
-                    {"scenes/Unarmed.json", "objects[0].components[0]", "needs its \"catalogue\""}};
-    for (const auto& e : expected) {
-        const auto p = std::find_if(problems.begin(), problems.end(),
-                                    [&](const game::LevelProblem& q) { return q.file == (assets.dir() / e.file).string(); });
-        ASSERT_NE(p, problems.end()) << e.file << "\n" << joined(problems);
-        EXPECT_EQ(p->path, e.path);
-        EXPECT_NE(p->what.find(e.what), std::string::npos) << p->what;
-    }
+    expectProblems(problems, assets.dir(),
+                   {{"scenes/Twice.json", "objects[0].components[1].guns[2]", "listed twice"},
+                    {"scenes/Unarmed.json", "objects[0].components[0]", "needs its \"catalogue\""}});
 }
 
 TEST(FlowCheckLevels, AnAnimatorStateWhoseClipTheModelLacksIsRefused) {
@@ -248,19 +256,9 @@ TEST(FlowCheckLevels, AnAnimatorStateWhoseClipTheModelLacksIsRefused) {
     platform::Loader loader(assets.dir());
     const auto problems = game::checkAllLevels(loader);
     ASSERT_EQ(problems.size(), 2u) << joined(problems);
-    const struct {
-        const char* file;
-        const char* path;
-        const char* what;
-    } expected[] = {{"templates/ByClip.json", "object.components[1].states[0].clip", "has no clip \"bow\""},
-                    {"templates/ByName.json", "object.components[0].states[1].state", "has no clip \"run\""}};
-    for (const auto& e : expected) {
-        const auto p = std::find_if(problems.begin(), problems.end(),
-                                    [&](const game::LevelProblem& q) { return q.file == (assets.dir() / e.file).string(); });
-        ASSERT_NE(p, problems.end()) << e.file << "\n" << joined(problems);
-        EXPECT_EQ(p->path, e.path);
-        EXPECT_NE(p->what.find(e.what), std::string::npos) << p->what;
-    }
+    expectProblems(problems, assets.dir(),
+                   {{"templates/ByClip.json", "object.components[1].states[0].clip", "has no clip \"bow\""},
+                    {"templates/ByName.json", "object.components[0].states[1].state", "has no clip \"run\""}});
 }
 
 TEST(FlowCheckLevels, TheShippedLevelsPass) {
